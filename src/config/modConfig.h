@@ -1,0 +1,65 @@
+#pragma once
+
+// Engine definition files and the program settings file: defaults, loading
+// into the program's records, and saving them back.
+
+#include "config/modDefinitions.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kb {
+
+// Messages of the conditions that end the program at start-up.
+inline constexpr std::string_view kNoEnginesMessage =
+    "No engine configuration files were found. Please check if you installed Kestrelbay properly.";
+inline constexpr std::string_view kCorruptedMessage = "The configuration file was corrupted.";
+
+// Something the caller must tell the user about. `fatal` conditions end the
+// program without writing anything; the others are reported and the program
+// goes on (having lost nothing on disk).
+struct ConfigProblem {
+    enum class Kind {
+        NoEngineFiles, // fatal: kNoEnginesMessage
+        Corrupted,     // fatal: kCorruptedMessage (wrong type, or a duplicate key)
+        Unreadable,    // fatal: the settings file exists but cannot be read
+        Unwritable,    // the settings file could not be written; the old one is intact
+    };
+    Kind kind;
+    std::string message; // the text to show, complete
+    bool fatal() const { return kind != Kind::Unwritable; }
+};
+
+using ConfigResult = std::optional<ConfigProblem>;
+
+// A new Config holding every default key; sets ConfigFile.
+void CreateDefaultSettings(ProgramState& State);
+
+// Loads every engine file of Folder, in the byte order of their names.
+// NoEngineFiles when the folder holds no ".cfg" file or does not exist.
+ConfigResult LoadEngines(ProgramState& State, const std::string& Folder);
+
+// Loads one engine file and appends it to Engines. False when the file was
+// skipped (another type, unreadable, a duplicate key, a "realname" already
+// loaded).
+bool LoadEngineFile(ProgramState& State, const std::string& FileName);
+
+// Reads ConfigFile into Config, IWads, the engines' Path and Options, and PWads.
+ConfigResult LoadSettings(ProgramState& State);
+
+// Writes IWads, the engines' Path and Options and PWads into Config and saves
+// it to ConfigFile.
+ConfigResult SaveSettings(ProgramState& State);
+
+// Writes Config to ConfigFile as it stands (the first start writes the defaults).
+ConfigResult WriteConfigFile(const ProgramState& State);
+
+std::string EncodeOptions(const EngineOptions& Options);
+// Sets the options whose character is "1"; never clears one.
+void DecodeOptions(std::string_view Text, EngineOptions& Options);
+// RealName with every space replaced by the character with code 1 (keys
+// cannot hold spaces).
+std::string EngineKey(std::string_view RealName);
+
+} // namespace kb

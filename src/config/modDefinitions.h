@@ -1,0 +1,62 @@
+#pragma once
+
+// The records the program works on, and the one object that holds the
+// program's state. There are no mutable globals: start-up creates one
+// ProgramState and hands it by reference to everything that needs it.
+
+#include "config/clsStringArray.h"
+#include "settings/clsConfiguration.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+// Two texts: Name is shown to the user, Value is the machine value (a path,
+// an extension, a switch).
+struct NameValue {
+    std::string Name;
+    std::string Value;
+    bool operator==(const NameValue&) const = default;
+};
+
+inline constexpr int kOptionCount = 16;
+using EngineOptions = std::array<bool, kOptionCount>;
+
+struct EngineInfo {
+    std::string RealName;
+    std::string Executable;
+    std::string DemoExt;
+    std::vector<NameValue> FileTypes;
+    std::vector<NameValue> Parameters;
+    std::string Path;
+    // Options[j]: Parameters[j] is switched on. Only the first sixteen
+    // parameters can be.
+    EngineOptions Options{};
+};
+
+struct ProgramState {
+    // The folder of the running program; tests point it at a temporary folder.
+    std::string ProgramFolder;
+
+    // The arguments the program was started with, after its own name. Each
+    // one stands for a path (the shell has already removed the quotes).
+    std::vector<std::string> CommandLine;
+
+    clsConfiguration Config;
+    std::string ConfigFile;
+
+    std::vector<EngineInfo> Engines;
+    std::int32_t EngineCount() const { return static_cast<std::int32_t>(Engines.size()); }
+
+    std::vector<NameValue> IWads;
+    std::int32_t IWadCount() const { return static_cast<std::int32_t>(IWads.size()); }
+
+    clsStringArray PWads;
+
+    clsConfiguration AutoDetect;
+};
+
+} // namespace kb

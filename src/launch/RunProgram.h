@@ -1,0 +1,38 @@
+#pragma once
+
+// Starting programs, documents and web addresses, optionally waiting for a
+// started program to end.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+class Desktop;
+
+// How the caller would like the new window shown. Engines choose their own
+// window; the value is passed on where the desktop can use it.
+inline constexpr int kShowMaximized = 3;
+inline constexpr int kShow = 5;
+inline constexpr int kShowMinNoActive = 7;
+
+// Starts FileName with Arguments (an argument text, split as SplitArguments
+// does) and, when Wait is true, returns only after the process has ended. A
+// bare name (no "/", "\" or ":") is taken from ProgramFolder. An existing
+// executable file is started; anything else is opened with the desktop's
+// program for it. True when the start was accepted.
+bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
+                const std::string& Arguments, int ShowCmd, bool Wait);
+
+// The folder part of an existing file's path, with its trailing "/"; the
+// whole name when no such file exists; "" when the file system rejects the
+// name.
+std::string FolderOfFile(const std::string& FileName);
+
+// Splits an argument text: white space separates, double quotes group and
+// are removed, three quotes in a row stand for one literal quote, empty
+// pieces vanish.
+std::vector<std::string> SplitArguments(std::string_view Arguments);
+
+} // namespace kb

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kestrelbay needs to build, run and test.
+# Does nothing (and asks no package server) when everything is already there.
+#   tools/install-deps.sh          what building and running needs
+#   tools/install-deps.sh --test   also what the test suite needs
+set -euo pipefail
+
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev)
+if [[ "${1:-}" == "--test" ]]; then
+    packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
+        clang libclang-rt-14-dev clang-format       # fuzzing, format check
+        xvfb xauth x11-utils                        # end-to-end tests in a real X server
+        freedoom freedm deutex                      # real game data, an independent WAD tool
+        chocolate-doom prboom-plus                  # real engines for the end-to-end tests
+    )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
