@@ -32,8 +32,12 @@ std::string FormatGeneral(double value, int precision) {
 
 } // namespace
 
-std::string FormatSingle(float value) { return FormatGeneral(value, 7); }
+std::string FormatSingle(float value) {
+    return FormatGeneral(value, 7);
+}
 
-std::string FormatDouble(double value) { return FormatGeneral(value, 15); }
+std::string FormatDouble(double value) {
+    return FormatGeneral(value, 15);
+}
 
 } // namespace kb

@@ -48,7 +48,8 @@ public:
                                      bool Whitespace = true) const;
 
     // The tree as text, exactly as SaveConfiguration writes it.
-    std::string OutputConfiguration(std::string_view NewLine = "\r\n", bool Whitespace = true) const;
+    std::string OutputConfiguration(std::string_view NewLine = "\r\n",
+                                    bool Whitespace = true) const;
 
     // A top-level value. Absent: Default, or nullopt ("missing") when no
     // Default is given. A node comes back itself when Reference is true, as a

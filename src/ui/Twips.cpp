@@ -21,6 +21,8 @@ QRect TwipsRect(int left, int top, int width, int height) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-QSize TwipsSize(int width, int height) { return {TwipsToPixels(width), TwipsToPixels(height)}; }
+QSize TwipsSize(int width, int height) {
+    return {TwipsToPixels(width), TwipsToPixels(height)};
+}
 
 } // namespace kb

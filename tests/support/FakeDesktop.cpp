@@ -36,17 +36,27 @@ FakeDesktop::~FakeDesktop() {
 void FakeDesktop::ExpectMessageBox(std::function<void()> whileShown) {
     messageScript_.push_back(whileShown ? std::move(whileShown) : [] {});
 }
-void FakeDesktop::AnswerInputBox(std::string answer) { inputScript_.push_back(std::move(answer)); }
+void FakeDesktop::AnswerInputBox(std::string answer) {
+    inputScript_.push_back(std::move(answer));
+}
 void FakeDesktop::AnswerOpenFiles(std::vector<std::string> paths) {
     openScript_.push_back(std::move(paths));
 }
-void FakeDesktop::AnswerSaveFile(SaveFileAnswer answer) { saveScript_.push_back(std::move(answer)); }
-void FakeDesktop::AnswerFolder(std::string folder) { folderScript_.push_back(std::move(folder)); }
-void FakeDesktop::AnswerStart(std::optional<ProcessId> process) { startScript_.push_back(process); }
+void FakeDesktop::AnswerSaveFile(SaveFileAnswer answer) {
+    saveScript_.push_back(std::move(answer));
+}
+void FakeDesktop::AnswerFolder(std::string folder) {
+    folderScript_.push_back(std::move(folder));
+}
+void FakeDesktop::AnswerStart(std::optional<ProcessId> process) {
+    startScript_.push_back(process);
+}
 void FakeDesktop::AnswerWait(std::function<void()> duringWait) {
     waitScript_.push_back(duringWait ? std::move(duringWait) : [] {});
 }
-void FakeDesktop::AnswerOpenDocument(bool accepted) { documentScript_.push_back(accepted); }
+void FakeDesktop::AnswerOpenDocument(bool accepted) {
+    documentScript_.push_back(accepted);
+}
 
 void FakeDesktop::MessageBox(const std::string& text, MessageIcon icon) {
     calls.push_back("MessageBox");
@@ -80,9 +90,9 @@ std::string FakeDesktop::ChooseFolder(const std::string& title) {
     return Next<std::string>(folderScript_, "ChooseFolder", title, "");
 }
 
-std::optional<Desktop::ProcessId> FakeDesktop::StartProcess(const std::string& program,
-                                                            const std::vector<std::string>& arguments,
-                                                            const std::string& workingDirectory) {
+std::optional<Desktop::ProcessId>
+FakeDesktop::StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& workingDirectory) {
     calls.push_back("StartProcess");
     starts.push_back({program, arguments, workingDirectory});
     return Next<std::optional<ProcessId>>(startScript_, "StartProcess", program, std::nullopt);
