@@ -48,8 +48,10 @@ if [[ -d fuzz ]] && grep -q add_executable fuzz/CMakeLists.txt; then
         corpus="build-fuzz/corpus/$(basename "$target")"
         mkdir -p "$corpus"
         echo "-- $(basename "$target") for ${KB_FUZZ_SECONDS:-60} s"
+        seeds=()
+        [[ -d fuzz/seeds/$(basename "$target") ]] && seeds=(fuzz/seeds/"$(basename "$target")")
         "$target" -max_total_time="${KB_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 "$corpus" fuzz/seeds/"$(basename "$target")" 2>&1 | tail -n 12
+            -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 12
         test "${PIPESTATUS[0]}" -eq 0
     done
 fi
