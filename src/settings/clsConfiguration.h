@@ -4,6 +4,7 @@
 // program: kestrelbay.cfg, engines/*.cfg and autodetect.cfg.
 
 #include "settings/SettingValue.h"
+#include "settings/SettingsError.h"
 #include "settings/SettingsNode.h"
 
 #include <optional>
@@ -11,19 +12,6 @@
 #include <string_view>
 
 namespace kb {
-
-struct SettingsError {
-    enum class Kind {
-        DuplicateKey, // a key occurs twice in one node of the text
-        FileError,    // the file system refused a read or a write
-    };
-    Kind kind;
-    // For DuplicateKey the key; for FileError the file and the system's reason.
-    std::string detail;
-};
-
-// Nothing is thrown: operations that can fail return the error, if any.
-using SettingsResult = std::optional<SettingsError>;
 
 class clsConfiguration {
 public:
