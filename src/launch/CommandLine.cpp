@@ -43,13 +43,29 @@ std::string_view TrimSpaces(std::string_view Text) {
     return Text.substr(first, last - first + 1);
 }
 
+// A path between double quotes, so that the engine receives it as one
+// argument. A quote inside the path is written as three quotes, which the
+// argument split reads as one literal quote: a file name can then never end
+// the quoted part early and smuggle switches onto the engine's command line.
 std::string Quoted(std::string_view Text) {
     std::string result;
     result.reserve(Text.size() + 2);
     result += '"';
-    result += Text;
+    for (char c : Text) {
+        result += c;
+        if (c == '"') {
+            result += "\"\"";
+        }
+    }
     result += '"';
     return result;
+}
+
+// Launch passes the game WAD path bare; one that would not survive the
+// argument split as a single argument gets quotes after all.
+std::string BareOrQuoted(std::string_view Text) {
+    const bool needsQuotes = Text.find_first_of(" \t\n\v\f\r\"") != std::string_view::npos;
+    return needsQuotes ? Quoted(Text) : std::string(Text);
 }
 
 } // namespace
@@ -143,7 +159,8 @@ std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
 
 std::string LaunchCommandLine(const std::vector<EngineInfo>& Engines,
                               const std::vector<NameValue>& IWads, const Selection& Choice) {
-    return EngineParameters(Engines, Choice.Engine) + " -iwad " + IWadPath(IWads, Choice.IWad);
+    return EngineParameters(Engines, Choice.Engine) + " -iwad " +
+           BareOrQuoted(IWadPath(IWads, Choice.IWad));
 }
 
 } // namespace kb

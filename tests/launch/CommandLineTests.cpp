@@ -146,6 +146,12 @@ TEST(RunCommandLine, MatchesExpectedTextExactly) {
              c.Parameters = "  -Width 640 ";
          },
          R"( -iwad "/games/my data/Game.WAD" -skill 3 -warp 2 4    -Width 640 )"},
+        {"a quote inside a path is tripled, so it cannot end the quoted part",
+         [](Lists& s, Selection& c) {
+             MakeSecondSelection(s, c);
+             s.PWads.Add(R"(/mods/a" -exec "x.wad)");
+         },
+         R"( -file "/mods/a""" -exec """x.wad"  -iwad "/games/data/game.wad" -skill 3 -warp 2 4  )"},
     };
     for (const LineCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -168,9 +174,10 @@ TEST(LaunchCommandLine, MatchesExpectedTextExactly) {
              c.RecordDemo = true;
          },
          "-nomusic -nojoy -iwad /games/data/game.wad"},
-        {"game WAD path with a space is not quoted",
+        // Bare, the engine would receive two arguments.
+        {"game WAD path with a space is quoted after all",
          [](Lists& s, Selection&) { s.IWads[0].Value = "/games/my data/game.wad"; },
-         "-nomusic -nojoy -iwad /games/my data/game.wad"},
+         R"(-nomusic -nojoy -iwad "/games/my data/game.wad")"},
     };
     for (const LineCase& test : cases) {
         SCOPED_TRACE(test.name);
