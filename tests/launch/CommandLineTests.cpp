@@ -1,5 +1,6 @@
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
+#include "launch/RunProgram.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -188,6 +189,55 @@ TEST(LaunchCommandLine, MatchesExpectedTextExactly) {
         }
         EXPECT_EQ(LaunchCommandLine(state.Engines, state.IWads, choice), test.expected);
     }
+}
+
+// What the engine finally receives, once the start has split the text.
+TEST(CommandLines, ReachTheEngineAsTheseArguments) {
+    using Args = std::vector<std::string>;
+    const Args worked = {"-nomusic",
+                         "-nojoy",
+                         "-file",
+                         "/games/mods/my maps.wad",
+                         "/games/mods/music.wad",
+                         "-iwad",
+                         "/games/data/game.wad",
+                         "-skill",
+                         "3",
+                         "-nomonsters",
+                         "-respawn",
+                         "-warp",
+                         "7"};
+    auto with = [&](Args tail) {
+        Args all = worked;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    Lists state = WorkedState();
+    Selection choice = WorkedSelection(state);
+    EXPECT_EQ(SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, choice)),
+              with({"-width", "640"}));
+    choice.RecordDemo = true;
+    EXPECT_EQ(SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, choice)),
+              with({"-record", "/games/engine/temp", "-width", "640"}));
+    choice.RecordDemo = false;
+    choice.PlayDemo = true;
+    EXPECT_EQ(SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, choice)),
+              with({"-playdemo", "/demos/run 1.lmp", "-width", "640"}));
+    EXPECT_EQ(SplitArguments(LaunchCommandLine(state.Engines, state.IWads, choice)),
+              (Args{"-nomusic", "-nojoy", "-iwad", "/games/data/game.wad"}));
+
+    // Paths with spaces and quotes stay whole, in both lines.
+    state.IWads[0].Value = R"(/games/my "best" data/game.wad)";
+    state.PWads.Clear();
+    state.PWads.Add(R"(/mods/a" -exec "x.wad)");
+    choice.PlayDemo = false;
+    choice.Parameters.clear();
+    EXPECT_EQ(SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, choice)),
+              (Args{"-nomusic", "-nojoy", "-file", R"(/mods/a" -exec "x.wad)", "-iwad",
+                    R"(/games/my "best" data/game.wad)", "-skill", "3", "-nomonsters", "-respawn",
+                    "-warp", "7"}));
+    EXPECT_EQ(SplitArguments(LaunchCommandLine(state.Engines, state.IWads, choice)),
+              (Args{"-nomusic", "-nojoy", "-iwad", R"(/games/my "best" data/game.wad)"}));
 }
 
 TEST(EngineProgram, IsTheEngineFolderAndExecutable) {
