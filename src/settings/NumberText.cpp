@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kb {
 
@@ -164,6 +165,41 @@ double ReadDecimal(Cursor& cursor) {
     return Clamped(value);
 }
 
+// Most values are plain: an optional "-", digits and at most one ".",
+// nothing else. They go to from_chars as they stand.
+std::optional<ReadNumberResult> ReadPlain(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    bool point = false;
+    bool digit = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            digit = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) {
+        return std::nullopt;
+    }
+    const char* const end = text.data() + text.size();
+    if (point) {
+        float value = 0;
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || stop != end) {
+            return std::nullopt;
+        }
+        return ReadNumberResult{value, true};
+    }
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return ReadNumberResult{value, false};
+}
+
 } // namespace
 
 std::string FormatSingle(float value) {
@@ -175,6 +211,9 @@ std::string FormatDouble(double value) {
 }
 
 ReadNumberResult ReadNumber(std::string_view text) {
+    if (const std::optional<ReadNumberResult> plain = ReadPlain(text)) {
+        return *plain;
+    }
     const bool single = text.find('.') != std::string_view::npos;
     Cursor cursor(text);
     double value = 0;

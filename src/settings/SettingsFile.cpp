@@ -68,7 +68,12 @@ std::string RandomTag() {
 File CreateBeside(const fs::path& target, fs::path& created, int& errorNumber) {
     const std::string name = target.filename().string();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        created = target.parent_path() / ("." + name.substr(0, 200) + "." + RandomTag() + ".tmp");
+        std::string temporary = ".";
+        temporary.append(name, 0, 200);
+        temporary += '.';
+        temporary += RandomTag();
+        temporary += ".tmp";
+        created = target.parent_path() / temporary;
         errno = 0;
         // "x": fail rather than reuse a name that exists.
         File file(std::fopen(created.c_str(), "wbx"));

@@ -82,7 +82,29 @@ void SettingsNode::RebuildIndex() {
     }
 }
 
-void SettingsNode::Append(std::string key, std::size_t hash, SettingValue value) {
+void SettingsNode::Reserve(std::size_t Count) {
+    if (Count <= entries_.size()) {
+        return;
+    }
+    entries_.reserve(Count);
+    if (Count > kScanLimit && slots_.size() < Count * 2) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::bit_ceil(Count * 2 + 2), Slot{});
+        if (old.empty()) {
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                PlaceInIndex(HashKey(entries_[i].first), i);
+            }
+        } else {
+            for (const Slot& slot : old) {
+                if (slot.position != 0) {
+                    PlaceInIndex(slot.hash, slot.position - 1);
+                }
+            }
+        }
+    }
+}
+
+void SettingsNode::Append(std::string&& key, std::size_t hash, SettingValue&& value) {
     entries_.emplace_back(std::move(key), std::move(value));
     if (slots_.empty()) {
         if (entries_.size() > kScanLimit) {

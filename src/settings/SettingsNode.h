@@ -51,6 +51,9 @@ public:
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
 
+    // Makes room for Count entries, so that adding them moves nothing.
+    void Reserve(std::size_t Count);
+
     // Keys / Items, in entry order, indexed from 0.
     const std::string& KeyAt(std::size_t index) const { return entries_[index].first; }
     const SettingValue& ValueAt(std::size_t index) const { return entries_[index].second; }
@@ -70,7 +73,7 @@ private:
     };
 
     std::size_t Position(std::string_view key, std::size_t hash) const;
-    void Append(std::string key, std::size_t hash, SettingValue value);
+    void Append(std::string&& key, std::size_t hash, SettingValue&& value);
     void PlaceInIndex(std::size_t hash, std::size_t position);
     void RebuildIndex();
 

@@ -2,7 +2,9 @@
 
 #include "settings/NumberText.h"
 #include "settings/SettingsNode.h"
+#include "settings/WordScan.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -94,7 +96,7 @@ private:
                 ++i;
                 break;
             case '{':
-                frames_.emplace_back(SettingsNode::Create());
+                OpenFrame();
                 ++i;
                 break;
             case '}':
@@ -118,10 +120,7 @@ private:
                 i = SkipComment(i);
                 break;
             default: {
-                std::size_t j = i + 1;
-                while (j < end_ && !In(kKeyStop, text_[j])) {
-                    ++j;
-                }
+                const std::size_t j = RunEnd(kKeyStop, i + 1);
                 f.key.append(text_.data() + i, j - i);
                 i = j;
                 break;
@@ -129,6 +128,37 @@ private:
             }
         }
         return false;
+    }
+
+    // The first position at or after i that holds a byte of Stop, or the end.
+    std::size_t RunEnd(const ByteSet& stop, std::size_t i) const {
+        while (i < end_ && !In(stop, text_[i])) {
+            ++i;
+        }
+        return i;
+    }
+
+    // RunEnd(kTextStop, i) for the long runs inside texts: words without a
+    // byte below 14 (this takes TAB and CR), a quote or a backslash are
+    // passed whole; a word that may hold one is looked at byte by byte.
+    std::size_t TextRunEnd(std::size_t i) const {
+        using namespace wordscan;
+        for (;;) {
+            while (end_ - i >= 8) {
+                const std::uint64_t word = Load(text_.data() + i);
+                if ((Below(word, 14) | Equal(word, '"') | Equal(word, '\\')) != 0) {
+                    break;
+                }
+                i += 8;
+            }
+            const std::size_t stop = std::min(i + 8, end_);
+            while (i < stop && !In(kTextStop, text_[i])) {
+                ++i;
+            }
+            if (i < stop || i == end_) {
+                return i;
+            }
+        }
     }
 
     // The first position at or after from that holds neither CR nor TAB.
@@ -143,9 +173,7 @@ private:
     // takes everything up to the next ";" (a number without its ";" swallows
     // whatever follows, up to the next one).
     std::size_t ReadValueStart(Frame& f, std::size_t i) {
-        while (i < end_ && !In(kValueStart, text_[i])) {
-            ++i;
-        }
+        i = RunEnd(kValueStart, i);
         if (i >= end_) {
             return end_;
         }
@@ -180,11 +208,7 @@ private:
     // Inside a text, and after its closing quote up to the ";".
     std::size_t ReadText(Frame& f, std::size_t i) {
         while (i < end_) {
-            const ByteSet& stop = f.key.empty() ? kTextStopAfterQuote : kTextStop;
-            std::size_t j = i;
-            while (j < end_ && !In(stop, text_[j])) {
-                ++j;
-            }
+            const std::size_t j = f.key.empty() ? RunEnd(kTextStopAfterQuote, i) : TextRunEnd(i);
             f.value.append(text_.data() + i, j - i);
             if (j >= end_) {
                 break;
@@ -292,8 +316,23 @@ private:
         f.key.clear();
     }
 
+    // Nodes at one depth tend to be alike (a list of similar records), so a
+    // new node makes room for as many entries as its last sibling had.
+    void OpenFrame() {
+        const std::size_t depth = frames_.size();
+        frames_.emplace_back(SettingsNode::Create());
+        if (depth < siblingSize_.size()) {
+            frames_.back().node->Reserve(siblingSize_[depth]);
+        }
+    }
+
     // Ends the innermost node and stores it in its parent.
     void CloseFrame() {
+        const std::size_t depth = frames_.size() - 1;
+        if (depth >= siblingSize_.size()) {
+            siblingSize_.resize(depth + 1);
+        }
+        siblingSize_[depth] = static_cast<std::size_t>(frames_.back().node->Count());
         NodePtr child = std::move(frames_.back().node);
         frames_.pop_back();
         Store(frames_.back(), std::move(child));
@@ -302,6 +341,7 @@ private:
     std::string_view text_;
     std::size_t end_;
     std::vector<Frame> frames_;
+    std::vector<std::size_t> siblingSize_;
     SettingsResult error_;
 };
 

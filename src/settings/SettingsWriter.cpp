@@ -1,10 +1,13 @@
 #include "settings/SettingsWriter.h"
 
 #include "settings/NumberText.h"
+#include "settings/WordScan.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -12,47 +15,97 @@ namespace kb {
 
 namespace {
 
-bool NeedsEscape(char c) {
-    return c == '\\' || c == '\n' || c == '\r' || c == '\t' || c == '"';
+// For each byte that needs a backslash, the letter that follows it.
+constexpr std::array<char, 256> kEscapeLetter = [] {
+    std::array<char, 256> letter{};
+    letter['\\'] = '\\';
+    letter['"'] = '"';
+    letter['\n'] = 'n';
+    letter['\r'] = 'r';
+    letter['\t'] = 't';
+    return letter;
+}();
+
+char* PutEscapedByte(char* p, char c) {
+    const char letter = kEscapeLetter[static_cast<unsigned char>(c)];
+    if (letter != 0) {
+        *p++ = '\\';
+        *p++ = letter;
+    } else {
+        *p++ = c;
+    }
+    return p;
 }
 
-template <typename Int>
-void AppendInteger(std::string& out, Int value) {
-    std::array<char, 16> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), end);
+// Whether any of eight bytes may need an escape: a byte below 14 (TAB, LF,
+// CR and a few other control bytes), a double quote or a backslash.
+bool MayNeedEscape(std::uint64_t word) {
+    using namespace wordscan;
+    return (Below(word, 14) | Equal(word, '"') | Equal(word, '\\')) != 0;
 }
 
-// Appends the number form of a value, or returns false when the value is
+// Writes the escaped form of Text at p, which has room for twice its size.
+char* PutEscaped(char* p, std::string_view text) {
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    // Texts are mostly plain: a word without special bytes is copied whole.
+    while (end - in >= 8) {
+        const std::uint64_t word = wordscan::Load(in);
+        if (!MayNeedEscape(word)) {
+            std::memcpy(p, &word, 8);
+            p += 8;
+            in += 8;
+            continue;
+        }
+        for (const char* stop = in + 8; in < stop; ++in) {
+            p = PutEscapedByte(p, *in);
+        }
+    }
+    for (; in < end; ++in) {
+        p = PutEscapedByte(p, *in);
+    }
+    return p;
+}
+
+char* Put(char* p, std::string_view text) {
+    if (!text.empty()) { // an empty view may hold no pointer at all
+        std::memcpy(p, text.data(), text.size());
+    }
+    return p + text.size();
+}
+
+// Room the number form of any value takes at most ("-1.79769313486232E+308").
+constexpr std::size_t kNumberRoom = 32;
+
+// Writes the number form of a value at p, or returns null when the value is
 // written as a text.
-bool AppendNumber(std::string& out, const SettingValue& value) {
+char* PutNumber(char* p, const SettingValue& value) {
     return std::visit(
-        [&out](const auto& v) {
+        [p](const auto& v) -> char* {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) {
-                out += v ? "-1" : "0"; // true is all bits set, as in the files' first home
-                return true;
+                return Put(p, v ? "-1" : "0"); // true is all bits set, as in the files' first home
             } else if constexpr (std::is_same_v<T, float>) {
-                out += FormatSingle(v);
-                return true;
+                return Put(p, FormatSingle(v));
             } else if constexpr (std::is_same_v<T, double>) {
-                out += FormatDouble(v);
-                return true;
+                return Put(p, FormatDouble(v));
             } else if constexpr (std::is_same_v<T, std::int16_t> ||
                                  std::is_same_v<T, std::int32_t>) {
-                AppendInteger(out, v);
-                return true;
+                return std::to_chars(p, p + kNumberRoom, v).ptr;
             } else {
-                return false;
+                return nullptr;
             }
         },
         value);
 }
 
+// The text grows in one buffer by doubling. Each line first makes room for
+// its longest form and is then written with plain stores, rather than with
+// a string append for every piece.
 class Writer {
 public:
     Writer(std::string_view newLine, bool whitespace, std::string& out)
-        : newLine_(newLine), whitespace_(whitespace), out_(out) {}
+        : newLine_(newLine), whitespace_(whitespace), out_(out), length_(out.size()) {}
 
     void Write(const SettingsNode& root) {
         struct Open {
@@ -80,37 +133,34 @@ public:
                 open.push_back({child->get(), 0});
                 continue;
             }
-            Indent(level);
-            out_ += key;
-            if (whitespace_) {
-                out_ += " = ";
-            } else {
-                out_ += '=';
-            }
-            if (!AppendNumber(out_, value)) {
-                // Texts, empty values and anything else.
-                out_ += '"';
-                if (const std::string* text = std::get_if<std::string>(&value)) {
-                    AppendEscaped(out_, *text);
-                }
-                out_ += '"';
-            }
-            out_ += ';';
-            out_ += newLine_;
+            Entry(level, key, value);
         }
+        out_.resize(length_);
     }
 
 private:
-    void Indent(std::size_t level) {
-        if (whitespace_) {
-            out_.append(level, '\t');
+    char* Room(std::size_t size) {
+        if (out_.size() - length_ < size) {
+            out_.resize(std::max(out_.size() * 2, length_ + size));
         }
+        return out_.data() + length_;
+    }
+
+    void Done(const char* end) { length_ = static_cast<std::size_t>(end - out_.data()); }
+
+    char* Indent(char* p, std::size_t level) const {
+        if (!whitespace_) {
+            return p;
+        }
+        std::memset(p, '\t', level);
+        return p + level;
     }
 
     void Line(std::size_t level, std::string_view text) {
-        Indent(level);
-        out_ += text;
-        out_ += newLine_;
+        char* p = Room(level + text.size() + newLine_.size());
+        p = Indent(p, level);
+        p = Put(p, text);
+        Done(Put(p, newLine_));
     }
 
     void BlankLine(std::size_t level) {
@@ -119,26 +169,39 @@ private:
         }
     }
 
+    void Entry(std::size_t level, const std::string& key, const SettingValue& value) {
+        const std::string* text = std::get_if<std::string>(&value);
+        char* p = Room(level + key.size() + 3 + (text ? 2 * text->size() + 2 : kNumberRoom) + 1 +
+                       newLine_.size());
+        p = Indent(p, level);
+        p = Put(p, key);
+        p = Put(p, whitespace_ ? " = " : "=");
+        if (char* end = text ? nullptr : PutNumber(p, value)) {
+            p = end;
+        } else {
+            // Texts, empty values and anything else.
+            *p++ = '"';
+            if (text) {
+                p = PutEscaped(p, *text);
+            }
+            *p++ = '"';
+        }
+        *p++ = ';';
+        Done(Put(p, newLine_));
+    }
+
     std::string_view newLine_;
     bool whitespace_;
     std::string& out_;
+    std::size_t length_;
 };
 
 } // namespace
 
 void AppendEscaped(std::string& Out, std::string_view Text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
-        if (!NeedsEscape(c)) {
-            continue;
-        }
-        Out.append(Text.data() + start, i - start);
-        Out += '\\';
-        Out += c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : c;
-        start = i + 1;
-    }
-    Out.append(Text.data() + start, Text.size() - start);
+    const std::size_t start = Out.size();
+    Out.resize(start + 2 * Text.size());
+    Out.resize(static_cast<std::size_t>(PutEscaped(Out.data() + start, Text) - Out.data()));
 }
 
 void WriteSettings(const SettingsNode& Root, std::string_view NewLine, bool Whitespace,

@@ -114,6 +114,19 @@ TEST(Write, EscapeText) {
     EXPECT_EQ(EscapeText("a\\b\nc\rd\te\"f"), "a\\\\b\\nc\\rd\\te\\\"f");
     // The backslashes that the other escapes add are not doubled.
     EXPECT_EQ(EscapeText("\\n\n"), "\\\\n\\n");
+    // Texts are checked a word at a time: a special byte at every place of
+    // a word, around control bytes and bytes above 127 that stay as they are.
+    const std::string specials = "\\\n\r\t\"";
+    const std::string letters = "\\nrt\"";
+    for (std::size_t place = 0; place < 17; ++place) {
+        for (std::size_t k = 0; k < specials.size(); ++k) {
+            std::string text = "abc\x01\x0b\x0e\x7f\xe9\xff defghijk";
+            std::string expected = text;
+            text.insert(place, 1, specials[k]);
+            expected.insert(place, std::string{'\\', letters[k]});
+            EXPECT_EQ(EscapeText(text), expected) << place << " " << k;
+        }
+    }
 }
 
 TEST(Write, WhatIsWrittenReadsBack) {
