@@ -1,0 +1,48 @@
+#pragma once
+
+// One regular file opened for reads and writes at any offset. Reads never
+// fail: whatever the file does not hold (before its start, past its end, or
+// bytes the system could not read) comes back as zero bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kb {
+
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    ~RandomAccessFile() { Close(); }
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    // Opens an existing regular file for reading and writing, or for reading
+    // only where writing is refused. False when it cannot be opened at all.
+    bool Open(const std::string& path);
+    // Opens a regular file for reading and writing, creating it when missing;
+    // an existing file keeps its bytes.
+    bool Create(const std::string& path);
+    void Close();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool IsWritable() const { return writable_; }
+    int Descriptor() const { return fd_; }
+
+    // The present length in bytes; 0 when no file is open.
+    std::int64_t Size() const;
+    void ReadAt(std::int64_t position, std::uint8_t* out, std::size_t count) const;
+    bool WriteAt(std::int64_t position, const std::uint8_t* data, std::size_t count);
+
+private:
+    bool Adopt(int fd, bool writable);
+
+    int fd_ = -1;
+    bool writable_ = false;
+};
+
+// True when the name is an existing regular file (symbolic links followed).
+// Folders, devices and pipes are not files a WAD can live in.
+bool IsRegularFile(const std::string& path);
+
+} // namespace kb
