@@ -66,6 +66,9 @@ std::int64_t RandomAccessFile::Size() const {
 }
 
 void RandomAccessFile::ReadAt(std::int64_t position, std::uint8_t* out, std::size_t count) const {
+    if (count == 0) {
+        return; // out may be the null data() of an empty buffer
+    }
     std::size_t done = 0;
     if (position < 0) {
         done = static_cast<std::size_t>(
@@ -89,6 +92,9 @@ void RandomAccessFile::ReadAt(std::int64_t position, std::uint8_t* out, std::siz
 bool RandomAccessFile::WriteAt(std::int64_t position, const std::uint8_t* data, std::size_t count) {
     if (fd_ < 0 || !writable_ || position < 0) {
         return false;
+    }
+    if (count == 0) {
+        return true;
     }
     std::size_t done = 0;
     while (done < count) {
