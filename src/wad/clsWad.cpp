@@ -278,9 +278,17 @@ std::int32_t clsWad::NumForName(const std::string& LumpName) const {
 
 std::int32_t clsWad::FindLump(std::int32_t From, std::string_view Name) const {
     const auto held = static_cast<std::int32_t>(directory_.size() / kEntrySize);
+    // Most names already differ in their first byte; only one that begins
+    // with padding needs cleaning before it can be compared.
+    const int first = Name.empty() ? -1 : static_cast<unsigned char>(Name[0]);
     char buffer[kNameSize];
     for (std::int32_t i = std::max(From, 0); i < held; ++i) {
-        if (CleanEntryName(directory_.data() + std::size_t(i) * kEntrySize, buffer) == Name) {
+        const std::uint8_t* entry = directory_.data() + std::size_t(i) * kEntrySize;
+        const std::uint8_t byte = entry[8];
+        if (byte != first && byte != 0 && byte != ' ') {
+            continue;
+        }
+        if (CleanEntryName(entry, buffer) == Name) {
             return i;
         }
     }
