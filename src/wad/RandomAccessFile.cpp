@@ -24,21 +24,17 @@ bool IsRegularFile(const std::string& path) {
 
 bool RandomAccessFile::Open(const std::string& path) {
     Close();
-    int fd = ::open(path.c_str(), O_RDWR | kOpenFlags);
-    if (fd >= 0) {
-        return Adopt(fd, true);
-    }
-    fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
-    return fd >= 0 && Adopt(fd, false);
+    const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    return fd >= 0 && Adopt(fd, path, false);
 }
 
 bool RandomAccessFile::Create(const std::string& path) {
     Close();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0666);
-    return fd >= 0 && Adopt(fd, true);
+    return fd >= 0 && Adopt(fd, path, true);
 }
 
-bool RandomAccessFile::Adopt(int fd, bool writable) {
+bool RandomAccessFile::Adopt(int fd, const std::string& path, bool writable) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -46,7 +42,27 @@ bool RandomAccessFile::Adopt(int fd, bool writable) {
     }
     fd_ = fd;
     writable_ = writable;
+    path_ = path;
     return true;
+}
+
+bool RandomAccessFile::MakeWritable() {
+    if (fd_ < 0 || writable_) {
+        return writable_;
+    }
+    const int fd = ::open(path_.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat now {};
+    struct stat before {};
+    // The same descriptor number stays valid for whoever holds it.
+    const bool same = ::fstat(fd, &now) == 0 && ::fstat(fd_, &before) == 0 &&
+                      now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
+                      ::dup2(fd, fd_) == fd_;
+    ::close(fd);
+    writable_ = same;
+    return same;
 }
 
 void RandomAccessFile::Close() {
@@ -55,6 +71,7 @@ void RandomAccessFile::Close() {
     }
     fd_ = -1;
     writable_ = false;
+    path_.clear();
 }
 
 std::int64_t RandomAccessFile::Size() const {

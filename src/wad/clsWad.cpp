@@ -136,13 +136,13 @@ bool clsWad::CreateWad(const std::string& FileName, std::string& WadType) {
     return true;
 }
 
-bool clsWad::CanWrite() const {
-    return file_.IsOpen() && file_.IsWritable() && !damaged_ && dirOffset_ >= 0;
+bool clsWad::PrepareWrite() {
+    return file_.IsOpen() && !damaged_ && dirOffset_ >= 0 && file_.MakeWritable();
 }
 
 bool clsWad::AddLump(const std::string& LumpName, std::span<const std::uint8_t> LumpData) {
     // Offsets are signed 32-bit: a lump must end where one can still point.
-    if (!CanWrite() || lastLump_ + 1 >= kMaxLumps ||
+    if (!PrepareWrite() || lastLump_ + 1 >= kMaxLumps ||
         static_cast<std::int64_t>(LumpData.size()) > kLargestWad - dirOffset_) {
         return false;
     }
@@ -164,7 +164,7 @@ bool clsWad::AddLump(const std::string& LumpName, std::span<const std::uint8_t> 
 }
 
 bool clsWad::WriteDirectory() {
-    if (!CanWrite()) {
+    if (!PrepareWrite()) {
         return false;
     }
     std::vector<std::uint8_t> out(directory_.size());

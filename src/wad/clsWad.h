@@ -31,7 +31,8 @@ public:
     clsWad& operator=(const clsWad&) = delete;
 
     // Opens an existing WAD, closing the one open before. A name that is no
-    // existing file changes nothing at all.
+    // existing file changes nothing at all. The file is opened for reading;
+    // the first write opens it for writing too, where it may be written.
     void OpenWad(const std::string& FileName);
 
     // Starts a new WAD (an existing file is overwritten from its start, not
@@ -93,7 +94,9 @@ private:
     // The entry's 16 bytes, or nullptr for an entry that lies past the end
     // of the file and so reads as all zeros.
     const std::uint8_t* Entry(std::int32_t nLump) const;
-    bool CanWrite() const;
+    // Whether lumps and the directory can be written, the file made
+    // writable for it on the first write.
+    bool PrepareWrite();
 
     template <typename T>
     struct Uninitialized : std::allocator<T> {

@@ -166,6 +166,35 @@ TEST(clsWadWrite, WrittenNamesKeepTheirNulsAndLoseTheirSpaces) {
     EXPECT_EQ(file.substr(12 + 16 + 8, 8), "LEAD\0\0\0\0"s);
 }
 
+TEST(clsWadWrite, OpensForWritingOnlyWhenWriting) {
+    TempDir dir;
+    const std::string path = WadBuilder().Lump("A", "abc").Write(dir.file("game.wad"));
+    clsWad wad;
+    wad.OpenWad(path);
+    const std::int32_t fd = wad.SeekLump(0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+    ASSERT_TRUE(wad.AddLump("B", Bytes("de")));
+    // The descriptor handed out before stays the file's.
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_ACCMODE, O_RDWR);
+    ASSERT_EQ(wad.SeekLump(0), fd);
+    char buffer[3] = {};
+    ASSERT_EQ(::read(fd, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+}
+
+TEST(clsWadWrite, ReplacedFileIsNotWritten) {
+    TempDir dir;
+    const std::string path = WadBuilder().Lump("A", "abc").Write(dir.file("game.wad"));
+    clsWad wad;
+    wad.OpenWad(path);
+    // Another program saves a new version under the same name.
+    const std::string replacement = WadBuilder().Lump("NEW", "xyz").Write(dir.file("new.wad"));
+    std::filesystem::rename(replacement, path);
+    EXPECT_FALSE(wad.AddLump("B", Bytes("de")));
+    EXPECT_EQ(ReadFile(path), WadBuilder().Lump("NEW", "xyz").Bytes());
+}
+
 TEST(clsWadWrite, TypeChanges) {
     TempDir dir;
     const std::string path = WadBuilder("IWAD").Lump("A", "x").Write(dir.file("type.wad"));
