@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,7 +123,7 @@ private:
     // The directory's raw entries as the file holds them, for the entries
     // that lie (at least partly) in the file; decoded on access.
     std::vector<std::uint8_t, Uninitialized<std::uint8_t>> directory_;
-    // Entries after those that lie wholly past the end of the file.
+    // The entries after those: wholly past the end of the file, all zeros.
     std::int32_t zeroEntries_ = 0;
     // The directory ran past the end of the file; such a WAD is not written
     // to, since its missing entries would have to be invented.
