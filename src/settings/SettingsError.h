@@ -13,7 +13,8 @@ struct SettingsError {
         FileError,    // the file system refused a read or a write
     };
     Kind kind;
-    // For DuplicateKey the key; for FileError the file and the system's reason.
+    // For DuplicateKey the key; for FileError "<file name>: <the system's
+    // reason>", e.g. "/home/p/kestrelbay.cfg: Is a directory".
     std::string detail;
 };
 

@@ -78,7 +78,8 @@ private:
     void RebuildIndex();
 
     std::vector<Entry> entries_;
-    // Empty while the node is small: a short scan is faster than hashing.
+    // Empty while the node is small (a short scan is faster than hashing),
+    // unless room for more was reserved.
     std::vector<Slot> slots_;
 };
 

@@ -31,7 +31,8 @@ public:
 
     // Writes the tree to the file. The file is replaced atomically (written
     // beside, then renamed over), so a failure or a crash never leaves it half
-    // written; on failure the old file stays as it was.
+    // written; on failure the old file stays as it was. A symbolic link is
+    // followed: its target is replaced and the link stays.
     SettingsResult SaveConfiguration(const std::string& FileName, std::string_view NewLine = "\r\n",
                                      bool Whitespace = true) const;
 
