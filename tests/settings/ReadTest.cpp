@@ -130,10 +130,14 @@ TEST(Read, DuplicateKeyFailsAndKeepsTheRoot) {
         const char* text;
         const char* key;
     } cases[] = {
-        {"a = 1; a = 2;", "a"}, {"a = \"x\"; a;", "a"}, {"n { b = 1; b = \"y\"; }", "b"},
-        {"n { } n { }", "n"},   {"n { } n {", "n"}, // stored when the unclosed node ends with the
-                                                    // text
-        {"a;;;", ""},                               // a bare ";" stores the empty key
+        {"a = 1; a = 2;", "a"},
+        {"a = \"x\"; a;", "a"},
+        {"n { b = 1; b = \"y\"; }", "b"},
+        {"n { } n { }", "n"},
+        // Stored when the unclosed node ends with the text.
+        {"n { } n {", "n"},
+        // A bare ";" stores the empty key.
+        {"a;;;", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
