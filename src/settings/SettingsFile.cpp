@@ -9,6 +9,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace kb {
 
 namespace fs = std::filesystem;
@@ -154,8 +156,10 @@ SettingsResult ReplaceSettingsFile(const std::string& FileName, std::string_view
         return FileError(FileName, number);
     };
     errno = 0;
+    // On disk before the rename, so that a power loss right after saving
+    // cannot leave an empty file in place of the old one.
     if (std::fwrite(Text.data(), 1, Text.size(), file.get()) != Text.size() ||
-        std::fflush(file.get()) != 0) {
+        std::fflush(file.get()) != 0 || fsync(fileno(file.get())) != 0) {
         return fail(LastError());
     }
     errno = 0;
