@@ -8,7 +8,6 @@
 #include <optional>
 #include <random>
 #include <system_error>
-
 #include <unistd.h>
 
 namespace kb {
