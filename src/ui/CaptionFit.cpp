@@ -10,8 +10,7 @@ namespace kb {
 
 namespace {
 
-// Below these a caption becomes hard to read; past them it may be cut off.
-constexpr int kMinStretch = 75;
+// Below this a caption becomes hard to read; past it, it may be cut off.
 constexpr qreal kMinPointSize = 6.0;
 constexpr qreal kPointStep = 0.5;
 
@@ -49,23 +48,14 @@ QFont FittingFont(const QFont& base, const QString& text, int room) {
     if (room < 0 || Fits(base, text, room)) {
         return base;
     }
+    // Two widths only: fewer distinct fonts mean fewer font engines and glyph
+    // caches to build at start-up, and fitted captions look alike.
     QFont font = base;
-    // The widest stretch that fits, found by halving.
-    font.setStretch(kMinStretch);
-    if (Fits(font, text, room)) {
-        int low = kMinStretch; // fits
-        int high = 100;        // does not
-        while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            font.setStretch(middle);
-            if (Fits(font, text, room)) {
-                low = middle;
-            } else {
-                high = middle;
-            }
+    for (const int stretch : {int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+        font.setStretch(stretch);
+        if (Fits(font, text, room)) {
+            return font;
         }
-        font.setStretch(low);
-        return font;
     }
     if (base.pointSizeF() <= 0) {
         return font; // a pixel-sized font: condensing is all we do

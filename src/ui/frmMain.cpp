@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,12 +126,20 @@ QString VersionText(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 build %3").arg(major).arg(minor).arg(revision);
 }
 
-// A set of sizes of one piece of artwork, loaded when first drawn.
+// One picture of the artwork. The format is named and not probed: probing
+// would load every image plugin the system has (and the SVG module with
+// them) just to read our own PNGs.
+QPixmap ArtPixmap(const QString& name) {
+    QImageReader reader(QStringLiteral(":/art/%1.png").arg(name), QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// A set of sizes of one piece of artwork.
 QIcon ArtIcon(const char* name, std::initializer_list<int> sizes) {
     QIcon icon;
     for (const int size : sizes) {
-        icon.addFile(QStringLiteral(":/art/%1-%2.png").arg(QLatin1String(name)).arg(size),
-                     QSize(size, size));
+        icon.addPixmap(ArtPixmap(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(size)));
     }
     return icon;
 }
@@ -220,7 +229,7 @@ void frmMain::CreateBanner() {
 
     // Taller than the banner on purpose: the banner shows its middle band.
     Image1 = Make<QLabel>(picTopTitle, "Image1");
-    Image1->setPixmap(QPixmap(QStringLiteral(":/art/logo.png")));
+    Image1->setPixmap(ArtPixmap(QStringLiteral("logo")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     shpFiller = Make<QWidget>(picTopTitle, "shpFiller");
