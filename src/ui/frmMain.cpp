@@ -188,7 +188,6 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
     setWindowTitle(QStringLiteral("Kestrelbay"));
     setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48}));
     setFixedSize(TwipsSize(kClientWidth, kClientHeight));
-    setSizeGripEnabled(false);
 
     CreateControls();
     const int missing = ApplyLayout(*this, kLayout);
