@@ -170,39 +170,33 @@ void frmMain::lstFiles_DblClick() {
 }
 
 bool frmMain::FileListMouseEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease) {
+        return false;
+    }
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseMove: {
+    const QModelIndex under = lstFiles->indexAt(mouse->position().toPoint());
+    if (type == QEvent::MouseMove) {
         // The full path, which the narrow list may cut off.
-        const QModelIndex under = lstFiles->indexAt(mouse->position().toPoint());
         if (under.isValid()) {
             lstFiles->setToolTip(under.data().toString());
         }
         return false;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // The right button selects nothing until it is released.
-        return mouse->button() == Qt::RightButton;
-    case QEvent::MouseButtonRelease: {
-        if (mouse->button() != Qt::RightButton) {
-            return false;
-        }
-        // Only once an entry is selected does the right button do anything.
-        if (SelectedFile() < 0) {
-            return true;
-        }
+    if (mouse->button() != Qt::RightButton) {
+        return false;
+    }
+    // The right button acts on its release, and only once an entry is
+    // selected: pressing it selects nothing.
+    if (type == QEvent::MouseButtonRelease && SelectedFile() >= 0) {
         lstFiles->setFocus(Qt::MouseFocusReason);
-        const QModelIndex under = lstFiles->indexAt(mouse->position().toPoint());
         if (under.isValid()) {
             SelectFile(under.row());
             mnuFileList->popup(mouse->globalPosition().toPoint());
         }
-        return true;
     }
-    default:
-        return false;
-    }
+    return true;
 }
 
 } // namespace kb
