@@ -53,12 +53,14 @@ ConfigResult LoadEngines(ProgramState& State, const std::string& Folder);
 bool LoadEngineFile(ProgramState& State, const std::string& FileName);
 
 // Reads ConfigFile into Config, IWads, the engines' Path and Options, and
-// PWads. Never writes: a missing file is Unreadable too. On a problem Config
-// keeps what it held.
+// PWads. A missing "iwads", "engines" or "pwads" node, or one holding a text
+// or number, counts as empty. Never writes: a missing file is Unreadable too.
+// On a problem Config and the records keep what they held.
 ConfigResult LoadSettings(ProgramState& State);
 
 // Writes IWads, the engines' Path and Options and PWads into Config and saves
-// it to ConfigFile.
+// it to ConfigFile. The list nodes keep their place and are numbered from "0";
+// one that is missing or holds no node is made anew (at the end when missing).
 ConfigResult SaveSettings(ProgramState& State);
 
 // Writes Config to ConfigFile as it stands (the first start writes the defaults).
