@@ -20,8 +20,10 @@ inline constexpr int kShowMinNoActive = 7;
 // Starts FileName with Arguments (an argument text, split as SplitArguments
 // does) and, when Wait is true, returns only after the process has ended. A
 // bare name (no "/", "\" or ":") is taken from ProgramFolder. An existing
-// executable file is started; anything else is opened with the desktop's
-// program for it. True when the start was accepted.
+// executable file is started; anything else that exists, and any web
+// address, is opened with the desktop's program for it. A name that neither
+// exists nor is a web address is refused without asking the desktop. True
+// when the start was accepted.
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
                 const std::string& Arguments, int ShowCmd, bool Wait);
 
@@ -34,5 +36,10 @@ std::string FolderOfFile(const std::string& FileName);
 // are removed, three quotes in a row stand for one literal quote, empty
 // pieces vanish.
 std::vector<std::string> SplitArguments(std::string_view Arguments);
+
+// Whether Text begins with a web address scheme ("https:", "mailto:"): a
+// letter, then letters, digits, "+", "-" or ".", then ":". A single letter
+// before the colon is a drive letter ("C:\games"), not a scheme.
+bool HasUrlScheme(std::string_view Text);
 
 } // namespace kb

@@ -1,0 +1,166 @@
+#include "launch/CommandLine.h"
+
+#include "launch/AsciiCase.h"
+#include "launch/Demo.h"
+
+namespace kb {
+
+namespace {
+
+template <typename T>
+const T* ItemAt(const std::vector<T>& List, std::int32_t Index) {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= List.size()) {
+        return nullptr;
+    }
+    return &List[static_cast<std::size_t>(Index)];
+}
+
+std::string IWadPath(const std::vector<NameValue>& IWads, std::int16_t IWad) {
+    const NameValue* entry = ItemAt(IWads, IWad);
+    return entry ? entry->Value : std::string();
+}
+
+// The value of the decimal digits Digits begins with, after leading spaces;
+// 0 when it begins with no digit. Only one or two characters are ever read.
+int LeadingNumber(std::string_view Digits) {
+    std::size_t i = 0;
+    while (i < Digits.size() && Digits[i] == ' ') {
+        ++i;
+    }
+    int value = 0;
+    for (; i < Digits.size() && Digits[i] >= '0' && Digits[i] <= '9'; ++i) {
+        value = value * 10 + (Digits[i] - '0');
+    }
+    return value;
+}
+
+std::string_view TrimSpaces(std::string_view Text) {
+    const std::size_t first = Text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = Text.find_last_not_of(' ');
+    return Text.substr(first, last - first + 1);
+}
+
+// A path between double quotes, so that the engine receives it as one
+// argument. A quote inside the path is written as three quotes, which the
+// argument split reads as one literal quote: a file name can then never end
+// the quoted part early and smuggle switches onto the engine's command line.
+std::string Quoted(std::string_view Text) {
+    std::string result;
+    result.reserve(Text.size() + 2);
+    result += '"';
+    for (char c : Text) {
+        result += c;
+        if (c == '"') {
+            result += "\"\"";
+        }
+    }
+    result += '"';
+    return result;
+}
+
+// Launch passes the game WAD path bare; one that would not survive the
+// argument split as a single argument gets quotes after all.
+std::string BareOrQuoted(std::string_view Text) {
+    const bool needsQuotes = Text.find_first_of(" \t\n\v\f\r\"") != std::string_view::npos;
+    return needsQuotes ? Quoted(Text) : std::string(Text);
+}
+
+} // namespace
+
+std::optional<std::string> ValidateSelection(const std::vector<EngineInfo>& Engines,
+                                             const std::vector<NameValue>& IWads,
+                                             const Selection& Choice, bool CheckSkill) {
+    if (!ItemAt(Engines, Choice.Engine)) {
+        return std::string(kNoEngineMessage);
+    }
+    if (!ItemAt(IWads, Choice.IWad)) {
+        return std::string(kNoGameWadMessage);
+    }
+    if (CheckSkill && (Choice.Skill < 0 || Choice.Skill >= kSkillCount)) {
+        return std::string(kNoSkillMessage);
+    }
+    return std::nullopt;
+}
+
+std::string EngineParameters(const EngineInfo& Engine) {
+    std::string text;
+    for (std::size_t i = 0; i < Engine.Options.size(); ++i) {
+        if (Engine.Options[i] && i < Engine.Parameters.size()) {
+            text += ' ';
+            text += Engine.Parameters[i].Value;
+        }
+    }
+    return AsciiLower(TrimSpaces(text));
+}
+
+std::string EngineParameters(const std::vector<EngineInfo>& Engines, std::int16_t EngineNum) {
+    const EngineInfo* engine = ItemAt(Engines, EngineNum);
+    return engine ? EngineParameters(*engine) : std::string();
+}
+
+std::string MapParameter(std::string_view MapName) {
+    const std::string name = AsciiUpper(MapName);
+    const std::string_view n = name;
+    if (n.size() == 4 && n[0] == 'E' && n[2] == 'M') {
+        return "-warp " + std::to_string(LeadingNumber(n.substr(1, 1))) + " " +
+               std::to_string(LeadingNumber(n.substr(3, 1)));
+    }
+    if (n.size() == 5 && n.starts_with("MAP")) {
+        return "-warp " + std::to_string(LeadingNumber(n.substr(3, 2)));
+    }
+    return "+map " + name;
+}
+
+std::string EngineProgram(const EngineInfo& Engine) {
+    return Engine.Path + "/" + Engine.Executable;
+}
+
+std::string EngineProgram(const std::vector<EngineInfo>& Engines, std::int16_t EngineNum) {
+    const EngineInfo* engine = ItemAt(Engines, EngineNum);
+    return engine ? EngineProgram(*engine) : std::string();
+}
+
+std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
+                           const std::vector<NameValue>& IWads, const clsStringArray& PWads,
+                           const Selection& Choice) {
+    std::string c = EngineParameters(Engines, Choice.Engine);
+    if (!PWads.Items().empty()) {
+        c += " -file ";
+        for (const std::string& file : PWads.Items()) {
+            c += Quoted(file);
+            c += ' ';
+        }
+    }
+    c += ' ';
+    c += "-iwad " + Quoted(IWadPath(IWads, Choice.IWad)) + " ";
+    c += "-skill " + std::to_string(Choice.Skill + 1) + " ";
+    if (Choice.NoMonsters) {
+        c += "-nomonsters ";
+    }
+    if (Choice.FastMonsters) {
+        c += "-fast ";
+    }
+    if (Choice.RespawnMonsters) {
+        c += "-respawn ";
+    }
+    c += MapParameter(Choice.MapName) + " ";
+    if (Choice.RecordDemo) {
+        c += "-record " + Quoted(RemoveExtension(Choice.DemoFileName));
+    } else if (Choice.PlayDemo) {
+        c += "-playdemo " + Quoted(Choice.PlayDemoFile);
+    }
+    c += ' ';
+    c += Choice.Parameters;
+    return c;
+}
+
+std::string LaunchCommandLine(const std::vector<EngineInfo>& Engines,
+                              const std::vector<NameValue>& IWads, const Selection& Choice) {
+    return EngineParameters(Engines, Choice.Engine) + " -iwad " +
+           BareOrQuoted(IWadPath(IWads, Choice.IWad));
+}
+
+} // namespace kb

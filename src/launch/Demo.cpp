@@ -1,0 +1,19 @@
+#include "launch/Demo.h"
+
+namespace kb {
+
+std::string TemporaryDemoFile(const EngineInfo& Engine) {
+    return Engine.Path + "/temp.lmp";
+}
+
+std::string RemoveExtension(std::string_view Text) {
+    const std::size_t slash = Text.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = Text.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) {
+        return std::string(Text);
+    }
+    return std::string(Text.substr(0, dot));
+}
+
+} // namespace kb

@@ -1,0 +1,23 @@
+#pragma once
+
+// File names of demo recording: the temporary file an engine records into,
+// and the extension rule of the record argument and of saved demos.
+
+#include "config/modDefinitions.h"
+
+#include <string>
+#include <string_view>
+
+namespace kb {
+
+// The file a recording engine writes: "temp.lmp" in the engine's folder,
+// whatever the engine's demo extension.
+std::string TemporaryDemoFile(const EngineInfo& Engine);
+
+// Text without its extension: everything before the last "." of the file
+// name; the whole text when the file name holds no ".". A dot in a folder
+// name is not an extension ("/games/old.engine/temp" stays whole), so a demo
+// saved under such a name stays in its folder.
+std::string RemoveExtension(std::string_view Text);
+
+} // namespace kb

@@ -1,0 +1,150 @@
+#include "launch/RunProgram.h"
+
+#include "desktop/Desktop.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A name without any path or drive part lives in the program's own folder.
+std::string CompleteName(const std::string& programFolder, const std::string& fileName) {
+    if (fileName.find_first_of("/\\:") != std::string::npos || programFolder.empty()) {
+        return fileName;
+    }
+    std::string folder = programFolder;
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder + "/" + fileName;
+}
+
+enum class Target { Program, Document, Missing };
+
+Target Classify(const std::string& name) {
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    constexpr auto anyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    if (status.type() == fs::file_type::regular &&
+        (status.permissions() & anyExec) != fs::perms::none) {
+        return Target::Program;
+    }
+    if (fs::exists(status)) {
+        return Target::Document;
+    }
+    // The desktop would accept any path and fail later where nobody sees it,
+    // so a file that is not there is refused here.
+    return HasUrlScheme(name) ? Target::Document : Target::Missing;
+}
+
+} // namespace
+
+bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
+                const std::string& Arguments, [[maybe_unused]] int ShowCmd, bool Wait) {
+    const std::string name = CompleteName(ProgramFolder, FileName);
+    // The file system would see only the part before a NUL.
+    if (name.find('\0') != std::string::npos) {
+        return false;
+    }
+    switch (Classify(name)) {
+    case Target::Program: {
+        const auto process =
+            desktop.StartProcess(name, SplitArguments(Arguments), FolderOfFile(name));
+        if (!process) {
+            return false;
+        }
+        if (Wait) {
+            desktop.WaitForProcess(*process);
+        }
+        return true;
+    }
+    case Target::Document:
+        return desktop.OpenDocument(name);
+    case Target::Missing:
+        break;
+    }
+    return false;
+}
+
+std::string FolderOfFile(const std::string& FileName) {
+    if (FileName.find('\0') != std::string::npos) {
+        return "";
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(FileName, error);
+    switch (status.type()) {
+    case fs::file_type::regular: {
+        const auto slash = FileName.rfind('/');
+        return slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
+    }
+    case fs::file_type::none: // the lookup itself failed: a name too long, a loop of links...
+        return "";
+    default: // not found, or not an ordinary file
+        return FileName;
+    }
+}
+
+std::vector<std::string> SplitArguments(std::string_view Arguments) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    int quotes = 0; // consecutive double quotes just read
+    bool quoted = false;
+    for (const char c : Arguments) {
+        if (c == '"') {
+            if (++quotes == 3) {
+                quotes = 0;
+                piece += '"';
+            }
+            continue;
+        }
+        // One quote opens or closes a group; two are an empty group.
+        if (quotes == 1) {
+            quoted = !quoted;
+        }
+        quotes = 0;
+        if (!quoted && IsAsciiSpace(c)) {
+            if (!piece.empty()) {
+                pieces.push_back(std::move(piece));
+                piece.clear();
+            }
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) {
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+bool HasUrlScheme(std::string_view Text) {
+    const auto colon = Text.find(':');
+    if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(Text[0])) {
+        return false;
+    }
+    for (std::size_t i = 1; i < colon; ++i) {
+        const char c = Text[i];
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kb
