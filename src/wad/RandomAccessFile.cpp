@@ -1,0 +1,132 @@
+#include "wad/RandomAccessFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kb {
+
+namespace {
+
+// O_NONBLOCK keeps a pipe that took the file's place after the check from
+// blocking the open; it changes nothing for regular files.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+} // namespace
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RandomAccessFile::Open(const std::string& path) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+    return fd >= 0 && Adopt(fd, path, false);
+}
+
+bool RandomAccessFile::Create(const std::string& path) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0666);
+    return fd >= 0 && Adopt(fd, path, true);
+}
+
+bool RandomAccessFile::Adopt(int fd, const std::string& path, bool writable) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    writable_ = writable;
+    path_ = path;
+    return true;
+}
+
+bool RandomAccessFile::MakeWritable() {
+    if (fd_ < 0 || writable_) {
+        return writable_;
+    }
+    const int fd = ::open(path_.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat now {};
+    struct stat before {};
+    // The same descriptor number stays valid for whoever holds it.
+    const bool same = ::fstat(fd, &now) == 0 && ::fstat(fd_, &before) == 0 &&
+                      now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
+                      ::dup2(fd, fd_) == fd_;
+    ::close(fd);
+    writable_ = same;
+    return same;
+}
+
+void RandomAccessFile::Close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    writable_ = false;
+    path_.clear();
+}
+
+std::int64_t RandomAccessFile::Size() const {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        return 0;
+    }
+    return info.st_size;
+}
+
+void RandomAccessFile::ReadAt(std::int64_t position, std::uint8_t* out, std::size_t count) const {
+    if (count == 0) {
+        return; // out may be the null data() of an empty buffer
+    }
+    std::size_t done = 0;
+    if (position < 0) {
+        done = static_cast<std::size_t>(
+            std::min<std::uint64_t>(count, static_cast<std::uint64_t>(-(position + 1)) + 1));
+        std::memset(out, 0, done);
+    }
+    while (fd_ >= 0 && done < count) {
+        const ssize_t got = ::pread(fd_, out + done, count - done,
+                                    static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+        if (got > 0) {
+            done += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break; // end of file or an unreadable file
+        }
+    }
+    std::memset(out + done, 0, count - done);
+}
+
+bool RandomAccessFile::WriteAt(std::int64_t position, const std::uint8_t* data, std::size_t count) {
+    if (fd_ < 0 || !writable_ || position < 0) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put =
+            ::pwrite(fd_, data + done, count - done,
+                     static_cast<off_t>(position + static_cast<std::int64_t>(done)));
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kb
