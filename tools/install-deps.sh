@@ -5,7 +5,7 @@
 #   tools/install-deps.sh --test   also what the test suite needs
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks

@@ -40,7 +40,8 @@ std::optional<double> ValueNumber(const SettingValue& value) {
                 const char* first = v.data();
                 const char* last = v.data() + v.size();
                 auto [end, ec] = std::from_chars(first, last, parsed);
-                if (v.empty() || ec != std::errc() || end != last) {
+                // from_chars also takes "inf" and "nan", which are no numbers here.
+                if (v.empty() || ec != std::errc() || end != last || !std::isfinite(parsed)) {
                     return std::nullopt;
                 }
                 return parsed;

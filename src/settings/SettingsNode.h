@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace kb {
 
+// Trees must not contain cycles (a node held, directly or further down, by
+// itself): nothing in the program builds one, and copying or writing such a
+// tree would never end.
 class SettingsNode {
 public:
     SettingsNode() = default;
@@ -49,6 +51,9 @@ public:
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
 
+    // Makes room for Count entries, so that adding them moves nothing.
+    void Reserve(std::size_t Count);
+
     // Keys / Items, in entry order, indexed from 0.
     const std::string& KeyAt(std::size_t index) const { return entries_[index].first; }
     const SettingValue& ValueAt(std::size_t index) const { return entries_[index].second; }
@@ -58,8 +63,24 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+    // The index holds positions into entries_ and the keys' hashes, never
+    // pointers into the entries, so it stays sound when the vector moves.
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t position = 0; // entry position + 1; 0 marks a free slot
+    };
+
+    std::size_t Position(std::string_view key, std::size_t hash) const;
+    void Append(std::string&& key, std::size_t hash, SettingValue&& value);
+    void PlaceInIndex(std::size_t hash, std::size_t position);
+    void RebuildIndex();
+
     std::vector<Entry> entries_;
-    std::unordered_map<std::string_view, std::size_t> index_;
+    // Empty while the node is small (a short scan is faster than hashing),
+    // unless room for more was reserved.
+    std::vector<Slot> slots_;
 };
 
 } // namespace kb

@@ -4,6 +4,7 @@
 // program: kestrelbay.cfg, engines/*.cfg and autodetect.cfg.
 
 #include "settings/SettingValue.h"
+#include "settings/SettingsError.h"
 #include "settings/SettingsNode.h"
 
 #include <optional>
@@ -11,19 +12,6 @@
 #include <string_view>
 
 namespace kb {
-
-struct SettingsError {
-    enum class Kind {
-        DuplicateKey, // a key occurs twice in one node of the text
-        FileError,    // the file system refused a read or a write
-    };
-    Kind kind;
-    // For DuplicateKey the key; for FileError the file and the system's reason.
-    std::string detail;
-};
-
-// Nothing is thrown: operations that can fail return the error, if any.
-using SettingsResult = std::optional<SettingsError>;
 
 class clsConfiguration {
 public:
@@ -43,7 +31,8 @@ public:
 
     // Writes the tree to the file. The file is replaced atomically (written
     // beside, then renamed over), so a failure or a crash never leaves it half
-    // written; on failure the old file stays as it was.
+    // written; on failure the old file stays as it was. A symbolic link is
+    // followed: its target is replaced and the link stays.
     SettingsResult SaveConfiguration(const std::string& FileName, std::string_view NewLine = "\r\n",
                                      bool Whitespace = true) const;
 

@@ -1,0 +1,496 @@
+#include "ui/frmMain.h"
+
+#include "config/modDefinitions.h"
+#include "desktop/Desktop.h"
+#include "ui/CaptionFit.h"
+#include "ui/ControlLayout.h"
+#include "ui/PictureButton.h"
+#include "ui/Twips.h"
+
+#include <array>
+#include <initializer_list>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+// The artwork lives in a static library, whose resource registration the
+// linker would drop unless something refers to it.
+static void InitArtResources() {
+    Q_INIT_RESOURCE(art);
+}
+
+namespace kb {
+
+namespace {
+
+// Every control's place, in twips. Controls inside the banner and the Quick
+// Start frame are placed relative to them.
+constexpr std::array kLayout{
+    ControlPlace{"picTopTitle", 60, 60, 7575, 795},
+    ControlPlace{"Image1", 300, -240, 3900, 1455},
+    ControlPlace{"shpFiller", 7140, -60, 435, 855},
+    ControlPlace{"lblTitle", 1020, 60, 5955, 315},
+    ControlPlace{"lblVersion", 4020, 420, 2955, 195},
+
+    ControlPlace{"lblEngine", 180, 1080, 555, 195},
+    ControlPlace{"cmbEngines", 120, 1320, 2055, 315},
+    ControlPlace{"cmdSettings", 120, 1680, 1335, 315},
+    ControlPlace{"lblIWAD", 180, 2220, 795, 195},
+    ControlPlace{"cmbIWADs", 120, 2460, 2055, 315},
+    ControlPlace{"cmdLaunch", 360, 3120, 1575, 675},
+    ControlPlace{"cmdSetup", 360, 3900, 1575, 675},
+    ControlPlace{"cmdAbout", 360, 4680, 1575, 675},
+    ControlPlace{"cmdExit", 360, 5700, 1575, 375},
+
+    ControlPlace{"framQuickStart", 2340, 1020, 5235, 5415},
+    ControlPlace{"lblFiles", 300, 360, 1035, 195},
+    ControlPlace{"lstFiles", 240, 600, 4395, 1425},
+    ControlPlace{"cmdGetMapLump", 4680, 600, 360, 360},
+    ControlPlace{"cmdShowTextFile", 4680, 960, 360, 360},
+    ControlPlace{"cmdClear", 240, 2100, 1275, 315},
+    ControlPlace{"cmdRemove", 1800, 2100, 1275, 315},
+    ControlPlace{"cmdAdd", 3360, 2100, 1275, 315},
+    ControlPlace{"lblParameters", 300, 2580, 2595, 195},
+    ControlPlace{"txtParameters", 240, 2820, 4815, 315},
+    ControlPlace{"lblMap", 300, 3240, 375, 195},
+    ControlPlace{"cmbMaps", 240, 3480, 1875, 315},
+    ControlPlace{"lblSkill", 300, 3960, 915, 195},
+    ControlPlace{"cmbSkill", 240, 4200, 1875, 315},
+    ControlPlace{"chkNoMonsters", 2580, 3420, 1275, 255},
+    ControlPlace{"chkFastMonsters", 2580, 3720, 1335, 255},
+    ControlPlace{"chkRespawnMonsters", 2580, 4020, 1935, 255},
+    ControlPlace{"chkDeathmatch", 2580, 4320, 1935, 255},
+    ControlPlace{"cmdDemo", 240, 4860, 1455, 375},
+    ControlPlace{"cmdPlayBack", 1860, 4860, 1515, 375},
+    ControlPlace{"cmdRun", 3540, 4860, 1455, 375},
+
+    ControlPlace{"Frame1", -60, 6360, 3435, 75},
+    ControlPlace{"lblTip", 60, 6540, 7575, 195},
+};
+
+constexpr int kClientWidth = 7695;
+constexpr int kClientHeight = 6795;
+
+struct FixedHint {
+    const char* control;
+    const char* text;
+};
+
+// The hint line's texts. "Settings..." is not here: its text names the
+// selected engine and is built on every move.
+constexpr std::array kHints{
+    FixedHint{"cmdLaunch", "Launch the engine with the selected game."},
+    FixedHint{"cmdSetup", "Setup your game WADs, engines and preferences."},
+    FixedHint{"cmdAbout", "About Kestrelbay."},
+    FixedHint{"cmdExit", "Exit Kestrelbay."},
+    FixedHint{"lstFiles",
+              "The list of additional files that will be used for this Quick Start session."},
+    FixedHint{"cmdAdd", "Add a file to the file list."},
+    FixedHint{"cmdRemove", "Remove the selected file(s) from the file list."},
+    FixedHint{"cmdClear", "Clear the entire file list."},
+    FixedHint{"cmdGetMapLump", "Use the lowest available map in the selected WAD file."},
+    FixedHint{"cmdShowTextFile", "Display the accompanying text file of the selected WAD."},
+    FixedHint{"txtParameters", "The additional command line parameters that will be used for "
+                               "this Quick Start session."},
+    FixedHint{"chkNoMonsters", "Quick Start without any monsters at all."},
+    FixedHint{"chkFastMonsters", "Quick Start with fast monster behaviour."},
+    FixedHint{"chkRespawnMonsters",
+              "Quick Start with monsters that will respawn after they have died."},
+    FixedHint{"chkDeathmatch", "Quick Start in deathmatch mode."},
+    FixedHint{"cmdDemo", "Quick Start the game and record a demo of it."},
+    FixedHint{"cmdPlayBack", "Play back a demo with the current Quick Start settings."},
+    FixedHint{"cmdRun",
+              "Quick Start the game with the selected files, parameters, map and skill level."},
+};
+
+constexpr std::array kSkills{
+    "I'm too young to die! (1)", "Hey, not too rough. (2)", "Hurt me plenty. (3)",
+    "Ultra-Violence! (4)",       "NIGHTMARE! (5)",
+};
+
+QString VersionText(int major, int minor, int revision) {
+    return QStringLiteral("Version %1.%2 build %3").arg(major).arg(minor).arg(revision);
+}
+
+// One picture of the artwork. The format is named and not probed: probing
+// would load every image plugin the system has (and the SVG module with
+// them) just to read our own PNGs.
+QPixmap ArtPixmap(const QString& name) {
+    QImageReader reader(QStringLiteral(":/art/%1.png").arg(name), QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// A set of sizes of one piece of artwork.
+QIcon ArtIcon(const char* name, std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (const int size : sizes) {
+        icon.addPixmap(ArtPixmap(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(size)));
+    }
+    return icon;
+}
+
+template <typename T>
+T* Make(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = Make<QLabel>(parent, name);
+    label->setText(caption);
+    return label;
+}
+
+template <typename T>
+T* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = Make<T>(parent, name);
+    button->setText(caption);
+    return button;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption) {
+    auto* check = Make<QCheckBox>(parent, name);
+    check->setText(caption);
+    return check;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name) {
+    return Make<QComboBox>(parent, name);
+}
+
+} // namespace
+
+frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state), desktop_(desktop) {
+    static const bool artReady = (InitArtResources(), true);
+    (void)artReady;
+
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Kestrelbay"));
+    setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48}));
+    setFixedSize(TwipsSize(kClientWidth, kClientHeight));
+
+    CreateControls();
+    const int missing = ApplyLayout(*this, kLayout);
+    Q_ASSERT(missing == 0);
+    (void)missing;
+    // The etched pair of lines sits at the bottom, where it continues the
+    // Quick Start frame's bottom edge.
+    Frame1->setFrameRect(QRect(0, Frame1->height() - 2, Frame1->width(), 2));
+    SetTabOrder();
+    SetUpHints();
+    FitCaptions();
+
+    cmdRun->setDefault(true);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    cmbEngines->setFocus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::CreateControls() {
+    CreateBanner();
+    CreateLeftColumn();
+    CreateQuickStart();
+    CreateBottom();
+
+    mnuFileList = new QMenu(QStringLiteral("FileList"), this);
+    mnuFileList->setObjectName(QStringLiteral("mnuFileList"));
+    itmUseFirstMap = mnuFileList->addAction(QStringLiteral("Use first map"));
+    itmUseFirstMap->setObjectName(QStringLiteral("itmUseFirstMap"));
+    itmViewText = mnuFileList->addAction(QStringLiteral("View text file..."));
+    itmViewText->setObjectName(QStringLiteral("itmViewText"));
+}
+
+void frmMain::CreateBanner() {
+    picTopTitle = Make<QWidget>(this, "picTopTitle");
+    picTopTitle->setBackgroundRole(QPalette::Dark); // the button-shadow colour
+    picTopTitle->setAutoFillBackground(true);
+
+    // Taller than the banner on purpose: the banner shows its middle band.
+    Image1 = Make<QLabel>(picTopTitle, "Image1");
+    Image1->setPixmap(ArtPixmap(QStringLiteral("logo")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    shpFiller = Make<QWidget>(picTopTitle, "shpFiller");
+    shpFiller->setBackgroundRole(QPalette::Shadow); // the 3-D dark-shadow colour
+    shpFiller->setAutoFillBackground(true);
+
+    lblTitle = MakeLabel(picTopTitle, "lblTitle", QStringLiteral("Kestrelbay"));
+    lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Qt has no title-bar-text role; highlighted text is light on dark the same way.
+    lblTitle->setForegroundRole(QPalette::HighlightedText);
+    QFont titleFont = lblTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(13.5);
+    lblTitle->setFont(titleFont);
+
+    lblVersion = Make<QLabel>(picTopTitle, "lblVersion");
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->setForegroundRole(QPalette::Button); // the button-face colour
+}
+
+void frmMain::CreateLeftColumn() {
+    lblEngine = MakeLabel(this, "lblEngine", QStringLiteral("Engine"));
+    cmbEngines = MakeList(this, "cmbEngines");
+    cmdSettings = MakeButton<QPushButton>(this, "cmdSettings", QStringLiteral("Settings..."));
+    lblIWAD = MakeLabel(this, "lblIWAD", QStringLiteral("Game"));
+    cmbIWADs = MakeList(this, "cmbIWADs");
+
+    cmdLaunch = MakeButton<PictureButton>(this, "cmdLaunch", QStringLiteral("Launch"));
+    cmdLaunch->setIcon(ArtIcon("launch", {16, 24, 32, 48}));
+    cmdLaunch->setIconSize(QSize(32, 32));
+    cmdSetup = MakeButton<PictureButton>(this, "cmdSetup", QStringLiteral("Setup..."));
+    cmdSetup->setIcon(ArtIcon("setup", {16, 32}));
+    cmdSetup->setIconSize(QSize(16, 16));
+    cmdAbout = MakeButton<PictureButton>(this, "cmdAbout", QStringLiteral("About..."));
+    cmdAbout->setIcon(ArtIcon("about", {16, 32}));
+    cmdAbout->setIconSize(QSize(16, 16));
+
+    cmdExit = MakeButton<QPushButton>(this, "cmdExit", QStringLiteral("Exit"));
+}
+
+void frmMain::CreateQuickStart() {
+    framQuickStart = Make<QGroupBox>(this, "framQuickStart");
+    framQuickStart->setTitle(QStringLiteral("Quick Start"));
+    QWidget* frame = framQuickStart;
+
+    lblFiles = MakeLabel(frame, "lblFiles", QStringLiteral("Additional files"));
+    lstFiles = Make<QListWidget>(frame, "lstFiles");
+    lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    cmdGetMapLump = Make<PictureButton>(frame, "cmdGetMapLump");
+    cmdGetMapLump->setIcon(ArtIcon("firstmap", {16, 24}));
+    cmdGetMapLump->setIconSize(QSize(16, 16));
+    cmdShowTextFile = Make<PictureButton>(frame, "cmdShowTextFile");
+    cmdShowTextFile->setIcon(ArtIcon("textfile", {16, 24}));
+    cmdShowTextFile->setIconSize(QSize(16, 16));
+
+    cmdClear = MakeButton<QPushButton>(frame, "cmdClear", QStringLiteral("Clear"));
+    cmdRemove = MakeButton<QPushButton>(frame, "cmdRemove", QStringLiteral("Remove"));
+    cmdAdd = MakeButton<QPushButton>(frame, "cmdAdd", QStringLiteral("Add"));
+
+    lblParameters =
+        MakeLabel(frame, "lblParameters", QStringLiteral("Additional command line parameters"));
+    txtParameters = Make<QLineEdit>(frame, "txtParameters");
+
+    lblMap = MakeLabel(frame, "lblMap", QStringLiteral("Map"));
+    cmbMaps = Make<QComboBox>(frame, "cmbMaps");
+    cmbMaps->setEditable(true);
+    // Typing a map name picks no entry and adds none.
+    cmbMaps->setInsertPolicy(QComboBox::NoInsert);
+
+    lblSkill = MakeLabel(frame, "lblSkill", QStringLiteral("Skill level"));
+    cmbSkill = MakeList(frame, "cmbSkill");
+    for (const char* skill : kSkills) {
+        cmbSkill->addItem(QString::fromLatin1(skill));
+    }
+    cmbSkill->setCurrentIndex(-1);
+
+    chkNoMonsters = MakeCheck(frame, "chkNoMonsters", QStringLiteral("No monsters"));
+    chkFastMonsters = MakeCheck(frame, "chkFastMonsters", QStringLiteral("Fast monsters"));
+    chkRespawnMonsters =
+        MakeCheck(frame, "chkRespawnMonsters", QStringLiteral("Respawning monsters"));
+    chkDeathmatch = MakeCheck(frame, "chkDeathmatch", QStringLiteral("Deathmatch"));
+
+    cmdDemo = MakeButton<QPushButton>(frame, "cmdDemo", QStringLiteral("Record"));
+    cmdPlayBack = MakeButton<QPushButton>(frame, "cmdPlayBack", QStringLiteral("Playback..."));
+    cmdRun = MakeButton<QPushButton>(frame, "cmdRun", QStringLiteral("Run"));
+}
+
+void frmMain::CreateBottom() {
+    Frame1 = Make<QFrame>(this, "Frame1");
+    Frame1->setFrameShape(QFrame::HLine);
+    Frame1->setFrameShadow(QFrame::Sunken);
+
+    lblTip = Make<QLabel>(this, "lblTip");
+}
+
+void frmMain::SetTabOrder() {
+    const std::array<QWidget*, 23> order{
+        cmbEngines,  cmdSettings,   cmbIWADs,        cmdLaunch,          cmdSetup,
+        cmdAbout,    cmdExit,       lstFiles,        cmdGetMapLump,      cmdShowTextFile,
+        cmdClear,    cmdRemove,     cmdAdd,          txtParameters,      cmbMaps,
+        cmbSkill,    chkNoMonsters, chkFastMonsters, chkRespawnMonsters, cmdDemo,
+        cmdPlayBack, cmdRun,        chkDeathmatch,
+    };
+    for (QWidget* control : order) {
+        control->setFocusPolicy(Qt::StrongFocus);
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void frmMain::SetUpHints() {
+    // A move resolves to the nearest named control above the widget under the
+    // pointer. Controls without a hint keep the last one standing.
+    for (const ControlPlace& place : kLayout) {
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(place.name))) {
+            hintRoles_.insert(control, HintRole::Keeps);
+        }
+    }
+    hintRoles_.insert(this, HintRole::Clears);
+    hintRoles_.insert(framQuickStart, HintRole::Clears);
+
+    std::vector<QWidget*> tracked{this, framQuickStart, cmdSettings};
+    for (const FixedHint& hint : kHints) {
+        tracked.push_back(findChild<QWidget*>(QString::fromLatin1(hint.control)));
+    }
+    for (QWidget* widget : tracked) {
+        Q_ASSERT(widget != nullptr);
+        if (widget != this && widget != framQuickStart) {
+            hintRoles_.insert(widget, HintRole::Shows);
+        }
+        // Inner parts too (the list's viewport and scroll bars): the pointer
+        // is over them, not over the control itself.
+        QList<QWidget*> parts{widget};
+        if (widget != this && widget != framQuickStart) {
+            parts += widget->findChildren<QWidget*>();
+        }
+        for (QWidget* part : parts) {
+            part->setMouseTracking(true);
+            part->installEventFilter(this);
+        }
+    }
+}
+
+void frmMain::FitCaptions() {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             lblEngine, lblIWAD, lblFiles, lblParameters, lblMap, lblSkill, lblTitle, chkNoMonsters,
+             chkFastMonsters, chkRespawnMonsters, chkDeathmatch}) {
+        FitCaption(*control);
+    }
+
+    // One font for every fixed hint, so that the line does not change size
+    // from control to control.
+    QString widest;
+    const QFontMetrics metrics(lblTip->font());
+    for (const FixedHint& hint : kHints) {
+        const QString text = QString::fromLatin1(hint.text);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) {
+            widest = text;
+        }
+    }
+    FitCaption(*lblTip, widest);
+    tipFont_ = lblTip->font();
+}
+
+void frmMain::Form_Load() {
+    setWindowTitle(QStringLiteral("Kestrelbay"));
+    lblTitle->setText(QStringLiteral("Kestrelbay"));
+    lblVersion->setText(VersionText(KB_VERSION_MAJOR, KB_VERSION_MINOR, KB_VERSION_PATCH));
+    FitCaption(*lblVersion);
+}
+
+void frmMain::Unload() {
+    unloading_ = true;
+    close();
+}
+
+void frmMain::reject() {
+    cmdExit->click();
+}
+
+void frmMain::cmdExit_Click() {
+    emit shutDownRequested();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // Closing means ending the program, which the shutdown does (and saves).
+    event->ignore();
+    emit shutDownRequested();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (const QScreen* where = screen()) {
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                     where->availableGeometry())
+                     .topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        // Moves over a disabled button reach its parent: find what lies there.
+        QWidget* under = widget->childAt(at);
+        HintAt(under != nullptr ? under : widget);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMain::HintAt(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        const auto found = hintRoles_.constFind(w);
+        if (found == hintRoles_.constEnd()) {
+            continue;
+        }
+        switch (*found) {
+        case HintRole::Clears:
+            ShowTip(QString());
+            break;
+        case HintRole::Shows:
+            ShowTip(HintOf(w));
+            break;
+        case HintRole::Keeps:
+            break;
+        }
+        return;
+    }
+}
+
+QString frmMain::HintOf(const QWidget* control) const {
+    if (control == cmdSettings) {
+        return QStringLiteral("Adjust ") + cmbEngines->currentText() +
+               QStringLiteral("'s options.");
+    }
+    for (const FixedHint& hint : kHints) {
+        if (control->objectName() == QLatin1String(hint.control)) {
+            return QString::fromLatin1(hint.text);
+        }
+    }
+    return QString();
+}
+
+void frmMain::ShowTip(const QString& Text) {
+    if (lblTip->text() == Text) {
+        return;
+    }
+    lblTip->setText(Text);
+    // An engine name may make the Settings hint longer than the fixed ones.
+    const QFont fitting = FittingFont(tipFont_, Text, CaptionRoom(*lblTip));
+    if (fitting != lblTip->font()) {
+        lblTip->setFont(fitting);
+    }
+}
+
+} // namespace kb
