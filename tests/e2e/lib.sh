@@ -50,7 +50,7 @@ wait_window() {
     for _ in $(seq 100); do
         id=$(xdotool search --onlyvisible --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && break
-        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log"; fail "the program ended early"; }
+        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended early"; }
         sleep 0.1
     done
     [[ -n "$id" ]] || fail "no main window appeared"
