@@ -1,9 +1,10 @@
 // Start-up and shutdown against a real program folder, with the desktop
 // scripted: what is read and written in which case, and what the user sees.
 
+#include "app/modMain.h"
+
 #include "FakeDesktop.h"
 #include "TempDir.h"
-#include "app/modMain.h"
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "ui/frmMain.h"
@@ -88,6 +89,26 @@ TEST_F(StartUp, DamagedSettingsFileEndsWithItsMessageAndStaysUntouched) {
         EXPECT_EQ(Settings(), text);
         EXPECT_FALSE(Exists("autodetect.cfg"));
     }
+}
+
+TEST_F(StartUp, AutoDetectionFileIsReadAndADamagedOneOnlyLosesItsSuggestions) {
+    AddEngine();
+    WriteFile(folder.file("autodetect.cfg"), "doom2.wad = \"Doom II\";\r\n");
+    {
+        modMain program(state, desktop, [this] { ++ended; });
+        ASSERT_TRUE(program.Main());
+        EXPECT_EQ(ValueText(state.AutoDetect.ReadSetting("doom2.wad").value_or(EmptyValue{})),
+                  "Doom II");
+    }
+    const std::string damaged = "doom2.wad = \"Doom II\";\r\ndoom2.wad = \"again\";\r\n";
+    WriteFile(folder.file("autodetect.cfg"), damaged);
+    ProgramState fresh;
+    fresh.ProgramFolder = folder.str();
+    modMain program(fresh, desktop, [this] { ++ended; });
+    ASSERT_TRUE(program.Main());
+    EXPECT_EQ(fresh.AutoDetect.Root()->Count(), 0);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(ReadFile(folder.file("autodetect.cfg")), damaged);
 }
 
 TEST_F(StartUp, SettingsAreLoadedBeforeTheWindowAndSavedOnceAtShutDown) {
