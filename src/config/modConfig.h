@@ -36,20 +36,31 @@ using ConfigResult = std::optional<ConfigProblem>;
 // A new Config holding every default key; sets ConfigFile.
 void CreateDefaultSettings(ProgramState& State);
 
-// Loads every engine file of Folder, in the byte order of their names.
-// NoEngineFiles when the folder holds no ".cfg" file or does not exist.
+// The folder of the engine files: ProgramFolder + "/engines".
+std::string EnginesFolder(const ProgramState& State);
+
+// Loads every engine file of Folder: regular files (or links to them) whose
+// name ends in ".cfg" in any letter case and does not start with ".", in the
+// byte order of their names so that stored "engine" positions stay valid.
+// NoEngineFiles when the folder holds no such file or cannot be listed; files
+// that are all skipped leave Engines empty without a problem.
 ConfigResult LoadEngines(ProgramState& State, const std::string& Folder);
 
 // Loads one engine file and appends it to Engines. False when the file was
-// skipped (another type, unreadable, a duplicate key, a "realname" already
-// loaded).
+// skipped: not a regular file, unreadable, another "type", a duplicate key,
+// or a "realname" that cannot serve as a settings key (it holds a line end,
+// a tab, "{", "}", "=", ";" or "/", or its EngineKey is taken already).
 bool LoadEngineFile(ProgramState& State, const std::string& FileName);
 
-// Reads ConfigFile into Config, IWads, the engines' Path and Options, and PWads.
+// Reads ConfigFile into Config, IWads, the engines' Path and Options, and
+// PWads. A missing "iwads", "engines" or "pwads" node, or one holding a text
+// or number, counts as empty. Never writes: a missing file is Unreadable too.
+// On a problem Config and the records keep what they held.
 ConfigResult LoadSettings(ProgramState& State);
 
 // Writes IWads, the engines' Path and Options and PWads into Config and saves
-// it to ConfigFile.
+// it to ConfigFile. The list nodes keep their place and are numbered from "0";
+// one that is missing or holds no node is made anew (at the end when missing).
 ConfigResult SaveSettings(ProgramState& State);
 
 // Writes Config to ConfigFile as it stands (the first start writes the defaults).

@@ -1,0 +1,95 @@
+#include "app/modMain.h"
+
+#include "config/modConfig.h"
+#include "desktop/Desktop.h"
+#include "ui/frmMain.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <QCoreApplication>
+
+namespace kb {
+
+namespace {
+
+MessageIcon IconFor(const ConfigProblem& problem) {
+    return problem.fatal() ? MessageIcon::Error : MessageIcon::Exclamation;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    // Anything at that name counts: a folder there is reported when reading it.
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+} // namespace
+
+modMain::modMain(ProgramState& state, Desktop& desktop, std::function<void()> endProgram)
+    : state_(state), desktop_(desktop), endProgram_(std::move(endProgram)) {
+    if (!endProgram_) {
+        // Leaves every event loop, also one that waits for a recording engine.
+        endProgram_ = [] {
+            QCoreApplication::exit(0);
+        };
+    }
+}
+
+modMain::~modMain() = default;
+
+bool modMain::Main() {
+    CreateDefaultSettings(state_);
+
+    if (auto problem = LoadEngines(state_, EnginesFolder(state_))) {
+        desktop_.MessageBox(problem->message, IconFor(*problem));
+        return false;
+    }
+
+    if (!FileExists(state_.ConfigFile)) {
+        // First start: the defaults go to disk at once. If the folder cannot be
+        // written, say so and go on; the end of the run tries again.
+        if (auto problem = WriteConfigFile(state_)) {
+            desktop_.MessageBox(problem->message, IconFor(*problem));
+        }
+    } else if (auto problem = LoadSettings(state_)) {
+        desktop_.MessageBox(problem->message, IconFor(*problem));
+        if (problem->fatal()) {
+            return false;
+        }
+    }
+
+    // The auto-detection file only offers suggestions: when it is damaged or
+    // cannot be created there are none, and nothing else is lost.
+    if (state_.AutoDetect.LoadConfiguration(state_.ProgramFolder + "/autodetect.cfg")) {
+        state_.AutoDetect.NewConfiguration();
+    }
+
+    main_ = std::make_unique<frmMain>(state_, desktop_);
+    QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
+    main_->Form_Load();
+
+    main_->show();
+    return true;
+}
+
+void modMain::ShutDown() {
+    if (shuttingDown_) {
+        return;
+    }
+    shuttingDown_ = true;
+
+    if (auto problem = SaveSettings(state_)) {
+        desktop_.MessageBox(problem->message, IconFor(*problem));
+    }
+
+    // Closed but not destroyed: ShutDown usually runs inside one of the main
+    // window's own handlers. The object goes with this one.
+    if (main_) {
+        main_->Unload();
+    }
+    endProgram_();
+}
+
+} // namespace kb

@@ -1,0 +1,323 @@
+#include "config/modConfig.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace kb {
+
+namespace {
+
+constexpr std::string_view kEngineFileType = "Kestrelbay engine file";
+constexpr std::string_view kSettingsFileType = "Kestrelbay Configuration file";
+
+std::string JoinPath(std::string_view Folder, std::string_view Name) {
+    std::string path(Folder);
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += Name;
+    return path;
+}
+
+// "lastdir" holds folders without a trailing "/", like the file choosers store them.
+std::string FolderText(std::string Folder) {
+    while (Folder.size() > 1 && Folder.back() == '/') {
+        Folder.pop_back();
+    }
+    return Folder;
+}
+
+// The text form of a key of Node; "" when absent. Never adds the key.
+std::string TextOf(const SettingsNode& Node, std::string_view Key) {
+    const SettingValue* value = Node.Find(Key);
+    return value != nullptr ? ValueText(*value) : std::string();
+}
+
+// The node under Key, or null when the key is absent or holds no node: such a
+// list counts as empty.
+NodePtr NodeOf(const SettingsNode& Node, std::string_view Key) {
+    const SettingValue* value = Node.Find(Key);
+    return value != nullptr ? ValueNode(*value) : nullptr;
+}
+
+bool HoldsText(const SettingsNode& Node, std::string_view Key, std::string_view Text) {
+    const SettingValue* value = Node.Find(Key);
+    const auto* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    return text != nullptr && *text == Text;
+}
+
+// The reader drops or acts on these characters in keys, so an engine named
+// with one of them would lose its stored path and options, or worse, damage
+// the structure of the settings file.
+bool UsableEngineName(std::string_view RealName) {
+    return RealName.find_first_of("\n\r\t{}=;/") == std::string_view::npos;
+}
+
+bool IsEngineFileName(std::string_view Name) {
+    if (Name.size() < 4 || Name.front() == '.') {
+        return false;
+    }
+    std::string ending(Name.substr(Name.size() - 4));
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return ending == ".cfg";
+}
+
+std::vector<NameValue> ReadList(const SettingsNode& File, std::string_view Key,
+                                std::string_view ValuePrefix) {
+    std::vector<NameValue> list;
+    if (NodePtr node = NodeOf(File, Key)) {
+        list.reserve(node->Entries().size());
+        for (const auto& [key, value] : node->Entries()) {
+            list.push_back({ValueText(value), std::string(ValuePrefix) + key});
+        }
+    }
+    return list;
+}
+
+NameValue SplitIWad(const std::string& Text) {
+    const std::size_t bar = Text.find('|');
+    if (bar != std::string::npos) {
+        return {Text.substr(0, bar), Text.substr(bar + 1)};
+    }
+    // Only a path: show its file name as the title.
+    const std::size_t slash = Text.rfind('/');
+    return {slash == std::string::npos ? Text : Text.substr(slash + 1), Text};
+}
+
+// The system's reason out of a file error's detail, which may name the file
+// first.
+std::string FileErrorReason(const SettingsError& Error, const std::string& FileName) {
+    std::string reason = Error.detail;
+    const std::string prefix = FileName + ": ";
+    if (reason.starts_with(prefix)) {
+        reason.erase(0, prefix.size());
+    } else if (reason == FileName) {
+        reason.clear();
+    }
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? std::string("the file system refused it") : reason;
+}
+
+ConfigProblem FileProblem(ConfigProblem::Kind Kind, std::string_view Verb,
+                          const std::string& FileName, const std::string& Reason) {
+    return {Kind, "Kestrelbay could not " + std::string(Verb) + " its settings file " + FileName +
+                      ": " + Reason + "."};
+}
+
+// The list node under Key, emptied. A missing key or one holding something
+// else gets a new node, in the key's place when it exists, else at the end.
+NodePtr EmptiedList(SettingsNode& Root, std::string_view Key) {
+    NodePtr node = NodeOf(Root, Key);
+    if (!node) {
+        node = SettingsNode::Create();
+        Root.SetItem(Key, node);
+    }
+    node->RemoveAll();
+    return node;
+}
+
+} // namespace
+
+void CreateDefaultSettings(ProgramState& State) {
+    State.Config.NewConfiguration();
+    State.ConfigFile = JoinPath(State.ProgramFolder, "kestrelbay.cfg");
+
+    NodePtr root = State.Config.Root();
+    root->Add("type", std::string(kSettingsFileType));
+    root->Add("engine", std::int16_t{-1});
+    root->Add("iwad", std::int16_t{-1});
+    root->Add("skill", std::int16_t{2});
+    root->Add("map", std::int16_t{-1});
+    root->Add("fastmonsters", std::int16_t{0});
+    root->Add("nomonsters", std::int16_t{0});
+    root->Add("respawnmonsters", std::int16_t{0});
+    root->Add("deathmatch", std::int16_t{0});
+    root->Add("parameters", std::string());
+    root->Add("lastdir", FolderText(State.ProgramFolder));
+    root->Add("iwads", SettingsNode::Create());
+    root->Add("engines", SettingsNode::Create());
+    root->Add("pwads", SettingsNode::Create());
+}
+
+std::string EnginesFolder(const ProgramState& State) {
+    return JoinPath(State.ProgramFolder, "engines");
+}
+
+ConfigResult LoadEngines(ProgramState& State, const std::string& Folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(Folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        // is_regular_file follows links, so a link to an engine file counts.
+        if (IsEngineFileName(name) && it->is_regular_file(typeError)) {
+            names.push_back(std::move(name));
+        }
+    }
+    if (names.empty()) {
+        return ConfigProblem{ConfigProblem::Kind::NoEngineFiles, std::string(kNoEnginesMessage)};
+    }
+    // std::string compares as unsigned bytes: a stable order on every run.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        LoadEngineFile(State, JoinPath(Folder, name));
+    }
+    return std::nullopt;
+}
+
+bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
+    // Loading a missing file would create it; engine files are only read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(FileName, error)) {
+        return false;
+    }
+    clsConfiguration file;
+    if (file.LoadConfiguration(FileName)) {
+        return false;
+    }
+    const NodePtr root = file.Root();
+    if (!HoldsText(*root, "type", kEngineFileType)) {
+        return false;
+    }
+
+    EngineInfo engine;
+    engine.RealName = TextOf(*root, "realname");
+    // Each engine keeps its own entry in the settings file, so a second
+    // engine under the same key would have nowhere to keep its settings.
+    const std::string key = EngineKey(engine.RealName);
+    if (!UsableEngineName(engine.RealName) ||
+        std::any_of(State.Engines.begin(), State.Engines.end(),
+                    [&](const EngineInfo& other) { return EngineKey(other.RealName) == key; })) {
+        return false;
+    }
+    engine.Executable = TextOf(*root, "executable");
+    engine.DemoExt = TextOf(*root, "demoext");
+    engine.Parameters = ReadList(*root, "parameters", "-");
+    engine.FileTypes = ReadList(*root, "filetypes", "");
+    State.Engines.push_back(std::move(engine));
+    return true;
+}
+
+ConfigResult LoadSettings(ProgramState& State) {
+    const std::string& fileName = State.ConfigFile;
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error)) {
+        // Loading would create an empty file; reading never writes.
+        return FileProblem(ConfigProblem::Kind::Unreadable, "read", fileName,
+                           error ? error.message() : std::string("No such file or directory"));
+    }
+
+    clsConfiguration loaded;
+    if (SettingsResult problem = loaded.LoadConfiguration(fileName)) {
+        if (problem->kind == SettingsError::Kind::DuplicateKey) {
+            return ConfigProblem{ConfigProblem::Kind::Corrupted, std::string(kCorruptedMessage)};
+        }
+        return FileProblem(ConfigProblem::Kind::Unreadable, "read", fileName,
+                           FileErrorReason(*problem, fileName));
+    }
+    const NodePtr root = loaded.Root();
+    if (!HoldsText(*root, "type", kSettingsFileType)) {
+        return ConfigProblem{ConfigProblem::Kind::Corrupted, std::string(kCorruptedMessage)};
+    }
+    // The file replaces the defaults whole: keys it lacks stay absent.
+    State.Config = std::move(loaded);
+
+    State.IWads.clear();
+    if (NodePtr iwads = NodeOf(*root, "iwads")) {
+        State.IWads.reserve(iwads->Entries().size());
+        // Positions count, not the keys: a hand-edited file may skip numbers.
+        for (const auto& entry : iwads->Entries()) {
+            State.IWads.push_back(SplitIWad(ValueText(entry.second)));
+        }
+    }
+
+    const NodePtr engines = NodeOf(*root, "engines");
+    for (EngineInfo& engine : State.Engines) {
+        engine.Path.clear();
+        engine.Options.fill(false);
+        const NodePtr stored = engines ? NodeOf(*engines, EngineKey(engine.RealName)) : nullptr;
+        if (stored) {
+            engine.Path = TextOf(*stored, "path");
+            DecodeOptions(TextOf(*stored, "options"), engine.Options);
+        }
+    }
+
+    State.PWads.Clear();
+    if (NodePtr pwads = NodeOf(*root, "pwads")) {
+        for (const auto& entry : pwads->Entries()) {
+            State.PWads.Add(ValueText(entry.second));
+        }
+    }
+    return std::nullopt;
+}
+
+ConfigResult SaveSettings(ProgramState& State) {
+    const NodePtr root = State.Config.Root();
+
+    const NodePtr iwads = EmptiedList(*root, "iwads");
+    for (std::size_t i = 0; i < State.IWads.size(); ++i) {
+        const NameValue& iwad = State.IWads[i];
+        iwads->Add(std::to_string(i), iwad.Name + "|" + iwad.Value);
+    }
+
+    const NodePtr engines = EmptiedList(*root, "engines");
+    for (const EngineInfo& engine : State.Engines) {
+        NodePtr stored = SettingsNode::Create();
+        stored->Add("path", engine.Path);
+        stored->Add("options", EncodeOptions(engine.Options));
+        // Loading keeps engine keys unique; should two ever meet, the first wins.
+        engines->Add(EngineKey(engine.RealName), std::move(stored));
+    }
+
+    const NodePtr pwads = EmptiedList(*root, "pwads");
+    const std::vector<std::string>& files = State.PWads.Items();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        pwads->Add(std::to_string(i), files[i]);
+    }
+
+    return WriteConfigFile(State);
+}
+
+ConfigResult WriteConfigFile(const ProgramState& State) {
+    if (SettingsResult problem = State.Config.SaveConfiguration(State.ConfigFile)) {
+        return FileProblem(ConfigProblem::Kind::Unwritable, "write", State.ConfigFile,
+                           FileErrorReason(*problem, State.ConfigFile));
+    }
+    return std::nullopt;
+}
+
+std::string EncodeOptions(const EngineOptions& Options) {
+    std::string text;
+    text.reserve(Options.size());
+    for (bool on : Options) {
+        text += on ? '1' : '0';
+    }
+    return text;
+}
+
+void DecodeOptions(std::string_view Text, EngineOptions& Options) {
+    const std::size_t count = std::min(Text.size(), Options.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        if (Text[j] == '1') {
+            Options[j] = true;
+        }
+    }
+}
+
+std::string EngineKey(std::string_view RealName) {
+    std::string key(RealName);
+    std::replace(key.begin(), key.end(), ' ', '\x01');
+    return key;
+}
+
+} // namespace kb

@@ -1,0 +1,106 @@
+// The engine files and game titles that ship with the program load through
+// the program's own loader and are laid out as the program writes them.
+
+#include "TempDir.h"
+#include "config/modConfig.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDataFolder = std::string(KB_SOURCE_DIR) + "/data";
+
+bool Only(std::string_view Text, std::string_view Allowed) {
+    return !Text.empty() && Text.find_first_not_of(Allowed) == std::string_view::npos;
+}
+constexpr std::string_view kLowerAlnum = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Read and written again, the file comes out byte for byte: it is in the
+// program's own layout with CR LF line ends.
+void ExpectWrittenByTheProgram(const std::string& FileName) {
+    clsConfiguration tree;
+    ASSERT_FALSE(tree.LoadConfiguration(FileName));
+    EXPECT_EQ(tree.OutputConfiguration(), ReadFile(FileName)) << FileName;
+}
+
+std::vector<std::string> EngineFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(kDataFolder + "/engines")) {
+        files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(ShippedData, EngineFilesLoadAndDescribeRealSwitches) {
+    ProgramState state;
+    ASSERT_FALSE(LoadEngines(state, kDataFolder + "/engines"));
+    const std::vector<std::string> files = EngineFiles();
+    // Every file loads: right type, no duplicate keys, no name taken twice.
+    ASSERT_EQ(static_cast<std::size_t>(state.EngineCount()), files.size());
+
+    std::set<std::string> executables;
+    for (const EngineInfo& engine : state.Engines) {
+        SCOPED_TRACE(engine.RealName);
+        executables.insert(engine.Executable);
+        EXPECT_TRUE(Only(engine.Executable, std::string(kLowerAlnum) + "-")) << engine.Executable;
+        EXPECT_EQ(engine.DemoExt, "lmp");
+
+        EXPECT_LE(engine.Parameters.size(), 16u);
+        for (const NameValue& parameter : engine.Parameters) {
+            EXPECT_TRUE(Only(parameter.Value.substr(1), std::string(kLowerAlnum) + "-_"))
+                << parameter.Value;
+            // Captions fit a check box 148 pixels wide.
+            EXPECT_TRUE(!parameter.Name.empty() && parameter.Name.size() <= 18) << parameter.Name;
+            // The command line adds these itself from the main window's choices.
+            for (const char* own : {"-iwad", "-file", "-skill", "-warp", "-nomonsters", "-fast",
+                                    "-respawn", "-record", "-playdemo"}) {
+                EXPECT_NE(parameter.Value, own);
+            }
+        }
+
+        ASSERT_FALSE(engine.FileTypes.empty());
+        EXPECT_EQ(engine.FileTypes[0], (NameValue{"WAD files", "wad"}));
+        for (const NameValue& type : engine.FileTypes) {
+            EXPECT_TRUE(Only(type.Value, kLowerAlnum)) << type.Value;
+            EXPECT_FALSE(type.Name.empty());
+        }
+    }
+    EXPECT_EQ(executables, (std::set<std::string>{"chocolate-doom", "crispy-doom", "dsda-doom",
+                                                  "gzdoom", "prboom-plus", "woof"}));
+    for (const std::string& file : files) {
+        ExpectWrittenByTheProgram(file);
+    }
+}
+
+TEST(ShippedData, GameTitlesCoverTheKnownGameWads) {
+    const std::string fileName = kDataFolder + "/autodetect.cfg";
+    ExpectWrittenByTheProgram(fileName);
+    clsConfiguration titles;
+    ASSERT_FALSE(titles.LoadConfiguration(fileName));
+
+    for (const auto& [key, value] : titles.Root()->Entries()) {
+        // Looked up by the lower-case file name of a game WAD.
+        EXPECT_TRUE(Only(key, std::string(kLowerAlnum) + ".") && key.ends_with(".wad")) << key;
+        EXPECT_FALSE(ValueText(value).empty()) << key;
+    }
+    for (const char* name :
+         {"doom.wad", "doom1.wad", "doom2.wad", "tnt.wad", "plutonia.wad", "freedoom1.wad",
+          "freedoom2.wad", "freedm.wad", "heretic.wad", "heretic1.wad", "hexen.wad", "hexdd.wad",
+          "strife1.wad", "chex.wad", "chex3.wad", "hacx.wad", "doom2f.wad"}) {
+        EXPECT_TRUE(titles.Root()->Exists(name)) << name;
+    }
+    EXPECT_EQ(ValueText(*titles.Root()->Find("doom2.wad")), "Doom II: Hell on Earth");
+}
+
+} // namespace
+} // namespace kb::test

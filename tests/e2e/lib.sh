@@ -1,0 +1,84 @@
+# Helpers for the end-to-end tests: the real program in a program folder of
+# its own, in a real X server, driven with real key presses (xdotool).
+# Sourced by each test script. Exit code 77 means "skipped".
+
+set -euo pipefail
+
+: "${KB_BINARY:?KB_BINARY must name the built program}"
+if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
+    echo "skipped: needs an X server (DISPLAY) and xdotool"
+    exit 77
+fi
+export QT_QPA_PLATFORM=xcb
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelbay-e2e-XXXXXX")
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A program folder holding a copy of the program (it finds its data beside
+# its own executable) and an engines/ folder. Prints the folder.
+make_program_folder() {
+    local dir="$work/program"
+    mkdir -p "$dir/engines"
+    cp "$KB_BINARY" "$dir/kestrelbay"
+    echo "$dir"
+}
+
+# An engine definition file. $1 folder, $2 file name, $3 realname, $4 executable.
+write_engine_file() {
+    printf 'type = "Kestrelbay engine file";\r\nexecutable = "%s";\r\nrealname = "%s";\r\ndemoext = "lmp";\r\n\r\nfiletypes\r\n{\r\n\twad = "WAD files";\r\n}\r\n\r\n' \
+        "$4" "$3" >"$1/engines/$2"
+}
+
+# Starts the program; extra arguments are passed on.
+start_app() {
+    local dir=$1
+    shift
+    "$dir/kestrelbay" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+
+# Waits for the main window and prints its id.
+wait_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && break
+        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended early"; }
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || fail "no main window appeared"
+    echo "$id"
+}
+
+# Real key presses into the window ($1), e.g. press "$id" Escape.
+press() {
+    local id=$1
+    shift
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    xdotool key --clearmodifiers "$@"
+}
+
+# Waits for the program to end and checks its exit status ($1, default 0).
+wait_exit() {
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [[ "$status" == "${1:-0}" ]] || fail "exit status $status, expected ${1:-0}"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
