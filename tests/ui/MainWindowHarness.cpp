@@ -1,5 +1,7 @@
 #include "MainWindowHarness.h"
 
+#include "config/modConfig.h"
+
 #include <QAbstractItemView>
 #include <QTest>
 
@@ -8,18 +10,9 @@ namespace kb::test {
 namespace fs = std::filesystem;
 
 MainWindowHarness::MainWindowHarness() {
-    state.ProgramFolder = dir.str();
-    state.ConfigFile = dir.file("kestrelbay.cfg");
     // A first start's settings.
-    state.Config.WriteSetting("type", std::string("Kestrelbay Configuration file"));
-    const std::pair<const char*, int> numbers[] = {
-        {"engine", -1},      {"iwad", -1},      {"skill", 2},           {"map", -1},
-        {"fastmonsters", 0}, {"nomonsters", 0}, {"respawnmonsters", 0}, {"deathmatch", 0}};
-    for (const auto& [key, value] : numbers) {
-        state.Config.WriteSetting(key, Int16(value));
-    }
-    state.Config.WriteSetting("parameters", std::string());
-    state.Config.WriteSetting("lastdir", dir.str());
+    state.ProgramFolder = dir.str();
+    CreateDefaultSettings(state);
 }
 
 void MainWindowHarness::Load() {

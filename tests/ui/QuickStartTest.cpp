@@ -2,6 +2,7 @@
 // the moment they change, and handed to the engine by Run and Launch.
 
 #include "MainWindowHarness.h"
+#include "config/modConfig.h"
 #include "launch/CommandLine.h"
 
 #include <filesystem>
@@ -192,6 +193,65 @@ TEST_F(QuickStart, PickingTheSelectedEntryAgainStoresItAgain) {
     }
     // Picking the game again refilled the map box and kept the map.
     EXPECT_EQ(Stored("map"), Int16(4));
+}
+
+TEST_F(QuickStart, ChoicesSurviveAnEndAndANewStart) {
+    for (const char* name : {"Chocolate Doom", "PrBoom+"}) {
+        test::WriteFile(PathOf("engines/"s + name + ".cfg"),
+                        "type = \"Kestrelbay engine file\";\r\nexecutable = \"engine\";\r\n"
+                        "realname = \""s +
+                            name +
+                            "\";\r\nparameters\r\n{\r\n}\r\n"
+                            "filetypes\r\n{\r\n\twad = \"WAD files\";\r\n}\r\n");
+    }
+    const std::string doom2 = WriteWad("games/doom2.wad", Maps(9));
+    const std::string extra = WriteWad("wads/extra.wad", {"MAP05"}, "PWAD");
+    // Start-up as the program does it.
+    const auto start = [this] {
+        state = ProgramState();
+        state.ProgramFolder = dir.str();
+        CreateDefaultSettings(state);
+        ASSERT_FALSE(LoadEngines(state, EnginesFolder(state)));
+        if (std::filesystem::exists(state.ConfigFile)) {
+            ASSERT_FALSE(LoadSettings(state));
+        }
+        Load();
+        Show();
+    };
+
+    start();
+    AddGame("Doom", WriteWad("games/doom.wad", {"E1M1"}));
+    AddGame("Doom II", doom2);
+    window->SetupLists(); // as the setup dialog does after adding games
+    Pick("cmbEngines", 1);
+    Pick("cmbIWADs", 1);
+    Pick("cmbMaps", 2);
+    Pick("cmbSkill", 3);
+    Click("chkFastMonsters");
+    Click("chkDeathmatch");
+    Control<QLineEdit>("txtParameters")->setFocus();
+    QTest::keyClicks(Control("txtParameters"), "-width 640");
+    desktop.AnswerOpenFiles({extra});
+    Click("cmdAdd");
+    // A typed map name is not remembered.
+    Control<QComboBox>("cmbMaps")->lineEdit()->selectAll();
+    QTest::keyClicks(Control("cmbMaps"), "E9M9");
+    ASSERT_FALSE(SaveSettings(state));
+    window.reset();
+
+    start();
+    EXPECT_EQ(Text("cmbEngines"), "PrBoom+");
+    EXPECT_EQ(Text("cmbIWADs"), "Doom II");
+    EXPECT_EQ(Index("cmbMaps"), 2);
+    EXPECT_EQ(Text("cmbMaps"), "MAP03");
+    EXPECT_EQ(Text("cmbSkill"), "Ultra-Violence! (4)");
+    EXPECT_FALSE(Ticked("chkNoMonsters"));
+    EXPECT_TRUE(Ticked("chkFastMonsters"));
+    EXPECT_FALSE(Ticked("chkRespawnMonsters"));
+    EXPECT_TRUE(Ticked("chkDeathmatch"));
+    EXPECT_EQ(Control<QLineEdit>("txtParameters")->text(), "-width 640");
+    EXPECT_EQ(state.PWads.Items(), Strings{extra});
+    EXPECT_EQ(Entries("cmbMaps"), Maps(9));
 }
 
 // Engine, game, files and choices as a user would have them set.
