@@ -114,6 +114,8 @@ private:
     void cmbIWADs_Click();
     void cmbMaps_Click();
     void itmUseFirstMap_Click();
+    // The selected entry of the map box, -1 when it shows another name.
+    int MapIndex() const;
     std::string MapName() const;
 
     // The additional files list (frmMainFiles.cpp).

@@ -35,7 +35,7 @@ void frmMain::cmbIWADs_Click() {
         return;
     }
     // The map keeps its position, not its name: the third map stays third.
-    int position = cmbMaps->currentIndex();
+    int position = MapIndex();
     ComboMapBox maps(*cmbMaps);
     FillMapList(state_.IWads[static_cast<std::size_t>(game)].Value, maps);
     if (position < 0 || position >= cmbMaps->count()) {
@@ -48,14 +48,18 @@ void frmMain::cmbMaps_Click() {
     state_.Config.WriteSetting("map", static_cast<std::int16_t>(cmbMaps->currentIndex()));
 }
 
+int frmMain::MapIndex() const {
+    // A name typed over the selected entry replaces it: the box keeps the
+    // entry's index, but no entry is shown any more.
+    const int index = cmbMaps->currentIndex();
+    return index >= 0 && cmbMaps->currentText() == cmbMaps->itemText(index) ? index : -1;
+}
+
 std::string frmMain::MapName() const {
     // The shown name: a selected entry, or a name typed or put there that
     // matches no entry.
-    const int index = cmbMaps->currentIndex();
-    if (index >= 0 && cmbMaps->currentText() == cmbMaps->itemText(index)) {
-        return ComboMapBox::ItemName(*cmbMaps, index);
-    }
-    return FromQt(cmbMaps->currentText());
+    const int index = MapIndex();
+    return index >= 0 ? ComboMapBox::ItemName(*cmbMaps, index) : FromQt(cmbMaps->currentText());
 }
 
 void frmMain::itmUseFirstMap_Click() {

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace kb {
 namespace {
@@ -266,6 +269,13 @@ TEST_F(FileList, TheToolTipShowsThePathUnderThePointer) {
     QTest::mouseMove(window->windowHandle(), QPoint(1, 1));
     QTest::mouseMove(window->windowHandle(), AtEntry(1));
     EXPECT_EQ(List()->toolTip().toStdString(), longPath);
+    // And it is what the pointer shows when it rests there.
+    const QPoint resting = List()->viewport()->mapFrom(window.get(), AtEntry(1));
+    QHelpEvent rest(QEvent::ToolTip, resting, List()->viewport()->mapToGlobal(resting));
+    QApplication::sendEvent(List()->viewport(), &rest);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), longPath);
+    QToolTip::hideText();
     // Over no entry it stays.
     QTest::mouseMove(
         window->windowHandle(),

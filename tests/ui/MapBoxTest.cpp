@@ -37,7 +37,7 @@ TEST_F(MapBox, ChoosingAGameKeepsTheMapsPositionNotItsName) {
     FourGames();
     struct Case {
         const char* what;
-        int fromGame, fromMap; // -1: none selected, a name typed instead
+        int fromGame, fromMap; // -1: a name typed over the fourth map
         int toGame;
         Strings entries;
         int selected;
@@ -48,17 +48,18 @@ TEST_F(MapBox, ChoosingAGameKeepsTheMapsPositionNotItsName) {
         {"second map, longer list", 0, 1, 2, Maps(10), 1, 1},
         {"the same game again", 0, 2, 0, Maps(5), 2, 2},
         {"a typed name", 0, -1, 2, Maps(10), 0, 0},
+        {"the same name typed", 2, -1, 0, Maps(5), 3, 3},
         {"a missing game file", 0, 2, 3, {}, -1, 2},
         {"from a game without maps", 3, -1, 0, Maps(5), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Store("iwad", Int16(c.fromGame));
-        Store("map", Int16(c.fromMap < 0 ? 0 : c.fromMap));
+        Store("map", Int16(c.fromMap < 0 ? 3 : c.fromMap));
         Load();
         if (c.fromMap < 0) {
             Box()->lineEdit()->selectAll();
-            QTest::keyClicks(Box(), "E4M1");
+            QTest::keyClicks(Box(), c.fromGame == 2 ? "MAP04" : "E4M1");
         }
         Pick("cmbIWADs", c.toGame);
         EXPECT_EQ(Stored("iwad"), Int16(c.toGame));
