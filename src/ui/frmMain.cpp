@@ -202,6 +202,9 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
 
     cmdRun->setDefault(true);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    ConnectQuickStart();
+    ConnectMaps();
+    ConnectFiles();
     cmbEngines->setFocus();
 }
 
@@ -395,7 +398,7 @@ void frmMain::FitCaptions() {
     tipFont_ = lblTip->font();
 }
 
-void frmMain::Form_Load() {
+void frmMain::SetBannerTexts() {
     setWindowTitle(QStringLiteral("Kestrelbay"));
     lblTitle->setText(QStringLiteral("Kestrelbay"));
     lblVersion->setText(VersionText(KB_VERSION_MAJOR, KB_VERSION_MINOR, KB_VERSION_PATCH));
@@ -438,6 +441,9 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
+        return true;
+    }
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

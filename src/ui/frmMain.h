@@ -8,6 +8,10 @@
 // that has the focus) and Escape presses "Exit". Controls carry their
 // established names as objectName.
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include <QDialog>
 #include <QFont>
 #include <QHash>
@@ -27,6 +31,7 @@ class QPushButton;
 namespace kb {
 
 struct ProgramState;
+struct Selection;
 class Desktop;
 class PictureButton;
 
@@ -37,8 +42,16 @@ public:
     frmMain(ProgramState& state, Desktop& desktop, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Runs once, when start-up loads the window: sets the banner texts.
+    // Runs once, when start-up loads the window: sets the banner texts and
+    // restores every choice from the settings.
     void Form_Load();
+
+    // Refills the engine and game boxes and selects the stored entries.
+    void SetupLists();
+
+    // Fills the additional files list from the program's arguments, which
+    // replace the saved list, or else from the saved list.
+    void FillFileList();
 
     // Closes the window for good, as the shutdown does; no new shutdown
     // request comes of it.
@@ -75,9 +88,61 @@ private:
     void HintAt(QWidget* widget);
 
     void cmdExit_Click();
+    void SetBannerTexts();
 
-    [[maybe_unused]] ProgramState& state_;
-    [[maybe_unused]] Desktop& desktop_;
+    // Quick Start selections (frmMainQuickStart.cpp).
+    void ConnectQuickStart();
+    // Selects an entry as a user's pick does, running the box's handler
+    // even when the entry was selected already. An index outside the list
+    // selects nothing and runs nothing; an editable box keeps its text.
+    void SelectEntry(QComboBox* Box, int Index);
+    void RunSelectionHandler(QComboBox* Box);
+    void SetSwitch(QCheckBox* Box, const char* Key);
+    void WriteSwitch(QCheckBox* Box, const char* Key);
+    void SetParameters(const QString& Text);
+    void cmbEngines_Click();
+    void cmbSkill_Click();
+    void txtParameters_Change();
+    // The controls' choices, with the run mode, as the command lines take them.
+    Selection ReadSelection() const;
+    void cmdRun_Click();
+    void cmdLaunch_Click();
+    void RunGame();
+
+    // The map box (frmMainMaps.cpp).
+    void ConnectMaps();
+    void cmbIWADs_Click();
+    void cmbMaps_Click();
+    void itmUseFirstMap_Click();
+    // The selected entry of the map box, -1 when it shows another name.
+    int MapIndex() const;
+    std::string MapName() const;
+
+    // The additional files list (frmMainFiles.cpp).
+    void ConnectFiles();
+    int SelectedFile() const;
+    void SelectFile(int Index);
+    void AddFile(const std::string& Path);
+    void UpdateFileControls();
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+    void cmdClear_Click();
+    void cmdShowTextFile_Click();
+    void lstFiles_DblClick();
+    // Mouse events over the list's entries; true when the event is used up.
+    bool FileListMouseEvent(QEvent* event);
+
+    ProgramState& state_;
+    Desktop& desktop_;
+
+    // The run mode of the next RunGame: Run clears both flags, Record and
+    // Playback set one.
+    bool RecordDemo = false;
+    bool PlayDemo = false;
+    std::string PlayDemoFile;
+
+    // The four switches and their settings keys, in the order loading sets them.
+    std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};
 
     bool unloading_ = false;
     bool shownBefore_ = false;

@@ -157,7 +157,7 @@ QString Caption(const QWidget& w) {
 class MainWindow : public testing::Test {
 protected:
     ProgramState state;
-    test::FakeDesktop desktop; // nothing here may ask the desktop anything
+    test::FakeDesktop desktop; // asks fail the test unless scripted
     frmMain window{state, desktop};
 
     template <typename T = QWidget>
@@ -492,6 +492,13 @@ TEST_F(MainWindow, EnterPressesRunUnlessAnotherButtonHasTheFocus) {
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (QPushButton* button : buttons) {
             spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
+        // With nothing chosen, Run and Launch ask for an engine; Add opens the chooser.
+        const std::string pressed = pressedName;
+        if (pressed == "cmdRun" || pressed == "cmdLaunch") {
+            desktop.ExpectMessageBox();
+        } else if (pressed == "cmdAdd") {
+            desktop.AnswerOpenFiles({});
         }
         Control(focus)->setFocus();
         ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -1,0 +1,202 @@
+// The main window's additional files list: filling it, Add, Remove and
+// Clear, the controls that depend on the selected entry, the right-button
+// menu, the tool tip and the accompanying text file.
+
+#include "config/modDefinitions.h"
+#include "desktop/qt/QtText.h"
+#include "launch/AdditionalFiles.h"
+#include "launch/AsciiCase.h"
+#include "launch/RunProgram.h"
+#include "ui/PictureButton.h"
+#include "ui/frmMain.h"
+#include "ui/modDialog.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+namespace kb {
+
+namespace {
+
+constexpr std::uint32_t kAddFlags =
+    OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
+
+} // namespace
+
+void frmMain::ConnectFiles() {
+    // The right button is handled on its release (FileListMouseEvent).
+    lstFiles->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(lstFiles, &QListWidget::itemSelectionChanged, this, &frmMain::UpdateFileControls);
+    connect(lstFiles, &QListWidget::itemDoubleClicked, this, &frmMain::lstFiles_DblClick);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmMain::cmdAdd_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmMain::cmdRemove_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
+    connect(cmdShowTextFile, &QPushButton::clicked, this, &frmMain::cmdShowTextFile_Click);
+    connect(itmViewText, &QAction::triggered, this, &frmMain::cmdShowTextFile_Click);
+}
+
+void frmMain::FillFileList() {
+    {
+        const QSignalBlocker quiet(lstFiles);
+        lstFiles->clear();
+    }
+    // Files the program was started with replace the saved list.
+    if (!state_.CommandLine.empty()) {
+        state_.PWads.Clear();
+        for (const std::string& path : state_.CommandLine) {
+            AddFile(path);
+        }
+    } else {
+        for (const std::string& path : state_.PWads.Items()) {
+            lstFiles->addItem(ToQt(path));
+        }
+    }
+    if (lstFiles->count() > 0) {
+        SelectFile(0);
+    }
+}
+
+void frmMain::AddFile(const std::string& Path) {
+    state_.PWads.Add(Path);
+    lstFiles->addItem(ToQt(Path));
+}
+
+int frmMain::SelectedFile() const {
+    const QList<QListWidgetItem*> selected = lstFiles->selectedItems();
+    if (selected.isEmpty()) {
+        return -1;
+    }
+    const int row = lstFiles->row(selected.front());
+    return row <= state_.PWads.Count() ? row : -1;
+}
+
+void frmMain::SelectFile(int Index) {
+    {
+        const QSignalBlocker quiet(lstFiles);
+        lstFiles->setCurrentRow(Index);
+    }
+    UpdateFileControls();
+}
+
+void frmMain::UpdateFileControls() {
+    bool wad = false;
+    bool text = false;
+    if (const int file = SelectedFile(); file >= 0) {
+        const std::string& path = state_.PWads.Item(file);
+        wad = AsciiLower(path).ends_with(".wad");
+        text = !FindAccompanyingTextFile(path).empty();
+    }
+    cmdGetMapLump->setEnabled(wad);
+    itmUseFirstMap->setEnabled(wad);
+    cmdShowTextFile->setEnabled(text);
+    itmViewText->setEnabled(text);
+}
+
+void frmMain::cmdAdd_Click() {
+    const std::string answer = ChooseOpenFile(
+        state_, desktop_, "Please select the WAD file you want to add",
+        BuildFileFilter(state_, static_cast<std::int16_t>(cmbEngines->currentIndex())), "",
+        kAddFlags);
+    const std::size_t nul = answer.find('\0');
+    if (nul == std::string::npos) {
+        if (!answer.empty()) {
+            AddFile(answer);
+        }
+        return;
+    }
+    // Several files: the folder, then each name, NUL between them.
+    const std::string folder = answer.substr(0, nul);
+    std::string_view names = std::string_view(answer).substr(nul + 1);
+    while (!names.empty()) {
+        const std::size_t end = names.find('\0');
+        const std::string_view name = names.substr(0, end);
+        if (!name.empty()) {
+            AddFile(folder + "/" + std::string(name));
+        }
+        names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
+    }
+}
+
+void frmMain::cmdRemove_Click() {
+    const int file = SelectedFile();
+    if (file < 0) {
+        return;
+    }
+    state_.PWads.Remove(file);
+    {
+        // Losing the selected entry is no new selection: the dependent
+        // controls change only when another entry is selected below.
+        const QSignalBlocker quiet(lstFiles);
+        delete lstFiles->takeItem(file);
+    }
+    if (lstFiles->count() > 0) {
+        SelectFile(file > 0 ? file - 1 : 0);
+    }
+}
+
+void frmMain::cmdClear_Click() {
+    state_.PWads.Clear();
+    const QSignalBlocker quiet(lstFiles);
+    lstFiles->clear();
+}
+
+void frmMain::cmdShowTextFile_Click() {
+    const int file = SelectedFile();
+    if (file < 0) {
+        return;
+    }
+    const std::string& path = state_.PWads.Item(file);
+    std::string text = FindAccompanyingTextFile(path);
+    if (text.empty()) {
+        text = TextFileName(path);
+    }
+    // A text file that cannot be opened is not reported.
+    (void)RunProgram(desktop_, state_.ProgramFolder, text, "", kShowMinNoActive, false);
+}
+
+void frmMain::lstFiles_DblClick() {
+    const int file = SelectedFile();
+    if (file >= 0 && AsciiLower(state_.PWads.Item(file)).ends_with(".wad")) {
+        itmUseFirstMap_Click();
+    }
+}
+
+bool frmMain::FileListMouseEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex under = lstFiles->indexAt(mouse->position().toPoint());
+    if (type == QEvent::MouseMove) {
+        // The full path, which the narrow list may cut off.
+        if (under.isValid()) {
+            lstFiles->setToolTip(under.data().toString());
+        }
+        return false;
+    }
+    if (mouse->button() != Qt::RightButton) {
+        return false;
+    }
+    // The right button acts on its release, and only once an entry is
+    // selected: pressing it selects nothing.
+    if (type == QEvent::MouseButtonRelease && SelectedFile() >= 0) {
+        lstFiles->setFocus(Qt::MouseFocusReason);
+        if (under.isValid()) {
+            SelectFile(under.row());
+            mnuFileList->popup(mouse->globalPosition().toPoint());
+        }
+    }
+    return true;
+}
+
+} // namespace kb

@@ -1,0 +1,94 @@
+// The main window's map box: filled from the selected game, and the
+// first-map action, which puts the lowest map of an additional file into it.
+
+#include "config/modDefinitions.h"
+#include "desktop/Desktop.h"
+#include "desktop/qt/QtText.h"
+#include "launch/AsciiCase.h"
+#include "ui/ComboMapBox.h"
+#include "ui/PictureButton.h"
+#include "ui/frmMain.h"
+#include "wad/MapList.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QAction>
+#include <QComboBox>
+
+namespace kb {
+
+void frmMain::ConnectMaps() {
+    // A typed name picks no entry: no completion from the list, and Enter
+    // does not look the name up among the entries.
+    cmbMaps->setCompleter(nullptr);
+    cmbMaps->setDuplicatesEnabled(true);
+    connect(cmdGetMapLump, &QPushButton::clicked, this, &frmMain::itmUseFirstMap_Click);
+    connect(itmUseFirstMap, &QAction::triggered, this, &frmMain::itmUseFirstMap_Click);
+}
+
+void frmMain::cmbIWADs_Click() {
+    const int game = cmbIWADs->currentIndex();
+    state_.Config.WriteSetting("iwad", static_cast<std::int16_t>(game));
+    if (game >= state_.IWadCount()) {
+        return;
+    }
+    // The map keeps its position, not its name: the third map stays third.
+    int position = MapIndex();
+    ComboMapBox maps(*cmbMaps);
+    FillMapList(state_.IWads[static_cast<std::size_t>(game)].Value, maps);
+    if (position < 0 || position >= cmbMaps->count()) {
+        position = 0;
+    }
+    SelectEntry(cmbMaps, position);
+}
+
+void frmMain::cmbMaps_Click() {
+    state_.Config.WriteSetting("map", static_cast<std::int16_t>(cmbMaps->currentIndex()));
+}
+
+int frmMain::MapIndex() const {
+    // A name typed over the selected entry replaces it: the box keeps the
+    // entry's index, but no entry is shown any more.
+    const int index = cmbMaps->currentIndex();
+    return index >= 0 && cmbMaps->currentText() == cmbMaps->itemText(index) ? index : -1;
+}
+
+std::string frmMain::MapName() const {
+    // The shown name: a selected entry, or a name typed or put there that
+    // matches no entry.
+    const int index = MapIndex();
+    return index >= 0 ? ComboMapBox::ItemName(*cmbMaps, index) : FromQt(cmbMaps->currentText());
+}
+
+void frmMain::itmUseFirstMap_Click() {
+    const int file = SelectedFile();
+    if (file < 0) {
+        return;
+    }
+    const std::string& path = state_.PWads.Item(file);
+    const std::optional<std::string> best = LowestMap(path);
+    if (!best) {
+        desktop_.MessageBox("There are no map lumps in " + AsciiLower(path) + ".",
+                            MessageIcon::Information);
+        return;
+    }
+    for (int i = 0; i < cmbMaps->count(); ++i) {
+        if (ComboMapBox::ItemName(*cmbMaps, i) == *best) {
+            SelectEntry(cmbMaps, i);
+            return;
+        }
+    }
+    desktop_.MessageBox("Warning: The map " + *best +
+                            " does not appear in the game WAD.\r\n"
+                            "Make sure you have selected the game WAD matching the one needed "
+                            "for " +
+                            AsciiLower(path) + ".",
+                        MessageIcon::Exclamation);
+    // Shown, so that Run takes it, but not stored: it is no entry of the list.
+    cmbMaps->setCurrentIndex(-1);
+    cmbMaps->setEditText(ToQt(*best));
+}
+
+} // namespace kb

@@ -1,0 +1,217 @@
+// The main window's Quick Start choices: restoring them when the window
+// loads, storing every change at once, and the Run and Launch buttons.
+
+#include "config/modDefinitions.h"
+#include "desktop/Desktop.h"
+#include "desktop/qt/QtText.h"
+#include "launch/CommandLine.h"
+#include "launch/Demo.h"
+#include "launch/RunProgram.h"
+#include "settings/SettingValue.h"
+#include "ui/PictureButton.h"
+#include "ui/frmMain.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace kb {
+
+namespace {
+
+// A stored list position. Missing, or no 16-bit number (a hand-edited file):
+// -1, which selects nothing.
+int StoredIndex(const ProgramState& state, const char* key) {
+    const std::optional<SettingValue> value = state.Config.ReadSetting(key);
+    return value ? ValueInt16(*value).value_or(-1) : -1;
+}
+
+void WriteIndex(ProgramState& state, const char* key, int index) {
+    state.Config.WriteSetting(key, static_cast<std::int16_t>(index));
+}
+
+} // namespace
+
+void frmMain::ConnectQuickStart() {
+    for (QComboBox* box : {cmbEngines, cmbIWADs, cmbSkill, cmbMaps}) {
+        // A user's pick, also of the entry already selected. A selection the
+        // program makes goes through SelectEntry, which runs the handler itself.
+        connect(box, &QComboBox::activated, this, [this, box] { RunSelectionHandler(box); });
+    }
+    switches_ = {{{chkNoMonsters, "nomonsters"},
+                  {chkFastMonsters, "fastmonsters"},
+                  {chkRespawnMonsters, "respawnmonsters"},
+                  {chkDeathmatch, "deathmatch"}}};
+    for (const auto& [box, key] : switches_) {
+        connect(box, &QCheckBox::toggled, this, [this, box, key] { WriteSwitch(box, key); });
+    }
+    connect(txtParameters, &QLineEdit::textChanged, this, &frmMain::txtParameters_Change);
+    connect(cmdRun, &QPushButton::clicked, this, &frmMain::cmdRun_Click);
+    connect(cmdLaunch, &QPushButton::clicked, this, &frmMain::cmdLaunch_Click);
+}
+
+void frmMain::Form_Load() {
+    SetBannerTexts();
+    // Selecting the game below selects a map of its own and stores it; the
+    // map chosen last time is put back before it is selected.
+    const std::optional<SettingValue> storedMap = state_.Config.ReadSetting("map");
+    SetupLists();
+    FillFileList();
+    SetParameters(ToQt(ValueText(state_.Config.ReadSetting("parameters", std::string()).value())));
+    SelectEntry(cmbEngines, StoredIndex(state_, "engine"));
+    SelectEntry(cmbIWADs, StoredIndex(state_, "iwad"));
+    SelectEntry(cmbSkill, StoredIndex(state_, "skill"));
+    for (const auto& [box, key] : switches_) {
+        SetSwitch(box, key);
+    }
+    if (storedMap) {
+        state_.Config.WriteSetting("map", *storedMap);
+    } else {
+        state_.Config.RemoveSetting("map");
+    }
+    cmbMaps->setEditText(QStringLiteral("MAP01"));
+    SelectEntry(cmbMaps, StoredIndex(state_, "map"));
+    UpdateFileControls();
+}
+
+void frmMain::SetupLists() {
+    cmbEngines->clear();
+    for (const EngineInfo& engine : state_.Engines) {
+        cmbEngines->addItem(ToQt(engine.RealName));
+    }
+    if (state_.EngineCount() > 0) {
+        SelectEntry(cmbEngines, StoredIndex(state_, "engine"));
+    }
+    cmbIWADs->clear();
+    for (const NameValue& game : state_.IWads) {
+        cmbIWADs->addItem(ToQt(game.Name));
+    }
+    if (state_.IWadCount() > 0) {
+        SelectEntry(cmbIWADs, StoredIndex(state_, "iwad"));
+    }
+}
+
+void frmMain::SelectEntry(QComboBox* Box, int Index) {
+    if (Index < 0 || Index >= Box->count()) {
+        // What the box shows stays: the map box keeps the name it holds.
+        const QString shown = Box->currentText();
+        Box->setCurrentIndex(-1);
+        if (Box->isEditable()) {
+            Box->setEditText(shown);
+        }
+        return;
+    }
+    Box->setCurrentIndex(Index);
+    // The entry may have been selected already, under a name typed since.
+    if (Box->isEditable()) {
+        Box->setEditText(Box->itemText(Index));
+    }
+    RunSelectionHandler(Box);
+}
+
+void frmMain::RunSelectionHandler(QComboBox* Box) {
+    if (Box->currentIndex() < 0) {
+        return;
+    }
+    if (Box == cmbEngines) {
+        cmbEngines_Click();
+    } else if (Box == cmbIWADs) {
+        cmbIWADs_Click();
+    } else if (Box == cmbSkill) {
+        cmbSkill_Click();
+    } else if (Box == cmbMaps) {
+        cmbMaps_Click();
+    }
+}
+
+void frmMain::cmbEngines_Click() {
+    WriteIndex(state_, "engine", cmbEngines->currentIndex());
+}
+
+void frmMain::cmbSkill_Click() {
+    WriteIndex(state_, "skill", cmbSkill->currentIndex());
+}
+
+void frmMain::SetSwitch(QCheckBox* Box, const char* Key) {
+    const std::optional<SettingValue> value = state_.Config.ReadSetting(Key);
+    const bool ticked = value && ValueInt16(*value) == 1;
+    {
+        const QSignalBlocker quiet(Box);
+        Box->setChecked(ticked);
+    }
+    WriteSwitch(Box, Key);
+}
+
+void frmMain::WriteSwitch(QCheckBox* Box, const char* Key) {
+    state_.Config.WriteSetting(Key, static_cast<std::int16_t>(Box->isChecked() ? 1 : 0));
+}
+
+void frmMain::SetParameters(const QString& Text) {
+    {
+        const QSignalBlocker quiet(txtParameters);
+        txtParameters->setText(Text);
+    }
+    txtParameters_Change();
+}
+
+void frmMain::txtParameters_Change() {
+    state_.Config.WriteSetting("parameters", FromQt(txtParameters->text()));
+}
+
+Selection frmMain::ReadSelection() const {
+    Selection choice;
+    choice.Engine = static_cast<std::int16_t>(cmbEngines->currentIndex());
+    choice.IWad = static_cast<std::int16_t>(cmbIWADs->currentIndex());
+    choice.Skill = static_cast<std::int16_t>(cmbSkill->currentIndex());
+    choice.MapName = MapName();
+    choice.NoMonsters = chkNoMonsters->isChecked();
+    choice.FastMonsters = chkFastMonsters->isChecked();
+    choice.RespawnMonsters = chkRespawnMonsters->isChecked();
+    choice.Parameters = FromQt(txtParameters->text());
+    choice.RecordDemo = RecordDemo;
+    choice.PlayDemo = PlayDemo;
+    choice.PlayDemoFile = PlayDemoFile;
+    return choice;
+}
+
+void frmMain::cmdRun_Click() {
+    RecordDemo = false;
+    PlayDemo = false;
+    RunGame();
+}
+
+void frmMain::RunGame() {
+    Selection choice = ReadSelection();
+    if (const auto missing = ValidateSelection(state_, choice, true)) {
+        desktop_.MessageBox(*missing, MessageIcon::Exclamation);
+        return;
+    }
+    const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
+    if (RecordDemo) {
+        choice.DemoFileName = TemporaryDemoFile(engine);
+    }
+    if (!RunProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
+                    RunCommandLine(state_, choice), kShow, RecordDemo)) {
+        desktop_.MessageBox(std::string(kRunFailedMessage), MessageIcon::Exclamation);
+    }
+}
+
+void frmMain::cmdLaunch_Click() {
+    const Selection choice = ReadSelection();
+    if (const auto missing = ValidateSelection(state_, choice, false)) {
+        desktop_.MessageBox(*missing, MessageIcon::Exclamation);
+        return;
+    }
+    if (!RunProgram(desktop_, state_.ProgramFolder, EngineProgram(state_, choice.Engine),
+                    LaunchCommandLine(state_, choice), kShow, false)) {
+        desktop_.MessageBox(std::string(kLaunchFailedMessage), MessageIcon::Exclamation);
+    }
+}
+
+} // namespace kb

@@ -1,0 +1,179 @@
+// The map box of the main window: filled from the chosen game, keeping the
+// selected position, and the first-map action with its two messages.
+
+#include "MainWindowHarness.h"
+#include "launch/AsciiCase.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace kb {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class MapBox : public test::MainWindowHarness {
+protected:
+    // Game A has 5 maps, B 3 (in the order E1M3, E1M1, E1M2), C 10, and D's
+    // file is missing.
+    void FourGames() {
+        AddGame("A", WriteWad("games/a.wad", Maps(5)));
+        AddGame("B", WriteWad("games/b.wad", {"E1M3", "E1M1", "E1M2"}));
+        AddGame("C", WriteWad("games/c.wad", Maps(10)));
+        AddGame("D", PathOf("games/d.wad"));
+    }
+
+    QComboBox* Box() { return Control<QComboBox>("cmbMaps"); }
+};
+
+TEST_F(MapBox, ChoosingAGameKeepsTheMapsPositionNotItsName) {
+    FourGames();
+    struct Case {
+        const char* what;
+        int fromGame, fromMap; // -1: a name typed over the fourth map
+        int toGame;
+        Strings entries;
+        int selected;
+        int stored; // "map" afterwards
+    };
+    const Case cases[] = {
+        {"fifth map, shorter list", 0, 4, 1, {"E1M3", "E1M1", "E1M2"}, 0, 0},
+        {"second map, longer list", 0, 1, 2, Maps(10), 1, 1},
+        {"the same game again", 0, 2, 0, Maps(5), 2, 2},
+        {"a typed name", 0, -1, 2, Maps(10), 0, 0},
+        {"the same name typed", 2, -1, 0, Maps(5), 3, 3},
+        {"a missing game file", 0, 2, 3, {}, -1, 2},
+        {"from a game without maps", 3, -1, 0, Maps(5), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store("iwad", Int16(c.fromGame));
+        Store("map", Int16(c.fromMap < 0 ? 3 : c.fromMap));
+        Load();
+        if (c.fromMap < 0) {
+            Box()->lineEdit()->selectAll();
+            QTest::keyClicks(Box(), c.fromGame == 2 ? "MAP04" : "E4M1");
+        }
+        Pick("cmbIWADs", c.toGame);
+        EXPECT_EQ(Stored("iwad"), Int16(c.toGame));
+        EXPECT_EQ(Entries("cmbMaps"), c.entries);
+        EXPECT_EQ(Box()->currentIndex(), c.selected);
+        if (c.selected >= 0) {
+            EXPECT_EQ(Box()->currentText().toStdString(), c.entries[c.selected]);
+        }
+        EXPECT_EQ(Stored("map"), Int16(c.stored));
+    }
+}
+
+// An additional file selected in the list, and a way to ask for its first map.
+class FirstMap : public MapBox {
+protected:
+    void LoadWithFile(const std::string& file) {
+        AddEngine("Engine");
+        AddGame("Doom II", WriteWad("games/doom2.wad", Maps(32)));
+        Store("engine", Int16(0));
+        Store("iwad", Int16(0));
+        Store("map", Int16(4));
+        state.PWads.Add(file);
+        Load();
+        Show();
+    }
+
+    using Trigger = std::function<void()>;
+    std::vector<std::pair<const char*, Trigger>> Triggers() {
+        auto* list = Control<QListWidget>("lstFiles");
+        return {
+            {"button",
+             [this] {
+                 QTest::mouseClick(Control("cmdGetMapLump"), Qt::LeftButton);
+             }},
+            {"menu item",
+             [this] {
+                 Control<QAction>("itmUseFirstMap")->trigger();
+             }},
+            {"double-click",
+             [this, list] {
+                 // Through the window, as the window system delivers it.
+                 const QPoint entry = list->visualItemRect(list->item(0)).center();
+                 QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                                    list->viewport()->mapTo(window.get(), entry));
+             }},
+        };
+    }
+};
+
+TEST_F(FirstMap, SelectsTheLowestMapOfTheFileInTheMapBox) {
+    // Lowest as text: MAP10 below MAP2x.
+    LoadWithFile(WriteWad("Mods/Levels.WAD", {"MAP21", "MAP10", "MAP12"}, "PWAD"));
+    for (const auto& [how, trigger] : Triggers()) {
+        SCOPED_TRACE(how);
+        Box()->setCurrentIndex(0);
+        Store("map", Int16(0));
+        trigger();
+        EXPECT_EQ(Box()->currentIndex(), 9);
+        EXPECT_EQ(Box()->currentText(), "MAP10");
+        EXPECT_EQ(Stored("map"), Int16(9));
+        EXPECT_TRUE(desktop.messages.empty());
+    }
+}
+
+TEST_F(FirstMap, AMapTheGameLacksIsShownWithAWarningAndNotStored) {
+    const std::string file = WriteWad("Mods/Extra Maps.wad", {"MAP34", "MAP33"}, "PWAD");
+    LoadWithFile(file);
+    const std::string lower = AsciiLower(file);
+    for (const auto& [how, trigger] : Triggers()) {
+        SCOPED_TRACE(how);
+        Box()->setCurrentIndex(4);
+        desktop.messages.clear();
+        desktop.ExpectMessageBox();
+        trigger();
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text,
+                  "Warning: The map MAP33 does not appear in the game WAD.\r\n"
+                  "Make sure you have selected the game WAD matching the one needed for " +
+                      lower + ".");
+        EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(Box()->currentIndex(), -1);
+        EXPECT_EQ(Box()->currentText(), "MAP33");
+        EXPECT_EQ(Stored("map"), Int16(4));
+    }
+    // Run takes the name shown.
+    desktop.AnswerStart(1);
+    QTest::mouseClick(Control("cmdRun"), Qt::LeftButton);
+    ASSERT_EQ(desktop.starts.size(), 1u);
+    const Strings& arguments = desktop.starts[0].arguments;
+    ASSERT_GE(arguments.size(), 2u);
+    EXPECT_EQ(Strings(arguments.end() - 2, arguments.end()), (Strings{"-warp", "33"}));
+}
+
+TEST_F(FirstMap, AFileWithoutMapsIsReported) {
+    const std::string sounds =
+        test::WadBuilder("PWAD").Lump("DSPISTOL", "x").Write(PathOf("Mods/Sounds.WAD"));
+    const std::string notAWad = WriteText("Mods/Readme.wad", "Not a WAD at all");
+    const std::string missing = PathOf("Mods/Gone.wad");
+    LoadWithFile(sounds);
+    for (const std::string& file : {sounds, notAWad, missing}) {
+        SCOPED_TRACE(file);
+        state.PWads.Clear();
+        state.PWads.Add(file);
+        window->FillFileList();
+        desktop.messages.clear();
+        desktop.ExpectMessageBox();
+        Control<QAction>("itmUseFirstMap")->trigger();
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text, "There are no map lumps in " + AsciiLower(file) + ".");
+        EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Information);
+        EXPECT_EQ(Box()->currentIndex(), 4);
+        EXPECT_EQ(Stored("map"), Int16(4));
+    }
+}
+
+} // namespace
+} // namespace kb
