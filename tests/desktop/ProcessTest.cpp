@@ -75,6 +75,17 @@ TEST_F(ProcessTest, WithoutWaitingReturnsWhileTheProgramRunsAndTheProgramOutlive
     EXPECT_THAT(record.arguments, ElementsAre("-warp", "1"));
 }
 
+TEST_F(ProcessTest, AProgramNobodyWaitsForIsCollectedWhenItEnds) {
+    RecordingProgram program(dir.str(), "prog");
+    program.Release();
+    QtDesktop desktop;
+    const auto pid = desktop.StartProcess(program.path(), {}, "");
+    ASSERT_TRUE(pid);
+    // Not left behind as a zombie: its entry in /proc goes once it is collected.
+    const fs::path entry = "/proc/" + std::to_string(*pid);
+    EXPECT_TRUE(Eventually([&] { return !fs::exists(entry); }));
+}
+
 TEST_F(ProcessTest, AProgramThatCannotRunIsAFailureAndNothingIsWaitedFor) {
     WriteFile(dir.file("notes.exe"), "not a program\n");
     fs::permissions(dir.file("notes.exe"), fs::perms::owner_all);

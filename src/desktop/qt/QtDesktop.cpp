@@ -89,8 +89,6 @@ int SelectedFilter(const QFileDialog& dialog, const std::vector<FileFilter>& fil
 
 } // namespace
 
-QtDesktop::QtDesktop(WaitMethod waitMethod) : waitMethod_(waitMethod) {}
-
 void QtDesktop::MessageBox(const std::string& text, MessageIcon icon) {
     QMessageBox box(BoxIcon(icon), QStringLiteral("Kestrelbay"), ToQt(text), QMessageBox::Ok,
                     Owner());

@@ -1,10 +1,14 @@
 #pragma once
 
 // The desktop as the program meets it: Qt's message box, input box and file
-// dialogs, detached processes, and the desktop's handlers for documents and
+// dialogs, started programs, and the desktop's handlers for documents and
 // web addresses. The only place that uses those Qt classes.
 
 #include "desktop/Desktop.h"
+
+#include <map>
+#include <memory>
+#include <sys/types.h>
 
 namespace kb {
 
@@ -16,6 +20,9 @@ public:
     enum class WaitMethod { ProcessDescriptor, Polling };
 
     explicit QtDesktop(WaitMethod waitMethod = WaitMethod::ProcessDescriptor);
+    ~QtDesktop() override;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
 
     void MessageBox(const std::string& text, MessageIcon icon) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
@@ -31,7 +38,15 @@ public:
     bool OpenDocument(const std::string& pathOrAddress) override;
 
 private:
+    // A program this desktop started, watched so that it is collected when it
+    // ends (and waits for it end with it).
+    struct Child;
+
+    void Watch(pid_t pid);
+    void Collect(pid_t pid);
+
     WaitMethod waitMethod_;
+    std::map<pid_t, std::unique_ptr<Child>> children_;
 };
 
 } // namespace kb

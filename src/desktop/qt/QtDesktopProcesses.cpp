@@ -4,19 +4,22 @@
 #include "desktop/qt/QtText.h"
 #include "launch/RunProgram.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -34,6 +37,21 @@ QString AbsolutePath(const std::string& path) {
         text = QDir::currentPath() + u'/' + text;
     }
     return text;
+}
+
+std::string AbsoluteProgram(const std::string& path) {
+    if (path.starts_with('/')) {
+        return path;
+    }
+    std::vector<char> folder(4096);
+    while (getcwd(folder.data(), folder.size()) == nullptr && errno == ERANGE) {
+        folder.resize(folder.size() * 2);
+    }
+    return std::string(folder.data()) + '/' + path;
+}
+
+int OpenProcessDescriptor(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
 // Gone, or ended and not yet collected by its parent: a detached program's
@@ -68,6 +86,7 @@ void WaitForDescriptor(int descriptor) {
 
 void WaitByPolling(pid_t pid) {
     if (HasEnded(pid)) {
+        waitpid(pid, nullptr, WNOHANG); // collects it, when it is ours
         return;
     }
     QEventLoop loop;
@@ -75,6 +94,7 @@ void WaitByPolling(pid_t pid) {
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         if (HasEnded(pid)) {
+            waitpid(pid, nullptr, WNOHANG);
             timer.stop();
             loop.quit();
         }
@@ -85,22 +105,95 @@ void WaitByPolling(pid_t pid) {
 
 } // namespace
 
+struct QtDesktop::Child {
+    int descriptor = -1;
+    std::unique_ptr<QSocketNotifier> ended;
+    std::vector<QEventLoop*> waiting;
+};
+
+QtDesktop::QtDesktop(WaitMethod waitMethod) : waitMethod_(waitMethod) {}
+
+QtDesktop::~QtDesktop() {
+    // The programs go on running; only our watch on them ends.
+    for (auto& [pid, child] : children_) {
+        child->ended.reset();
+        close(child->descriptor);
+    }
+}
+
 std::optional<Desktop::ProcessId> QtDesktop::StartProcess(const std::string& program,
                                                           const std::vector<std::string>& arguments,
                                                           const std::string& workingDirectory) {
-    QStringList qtArguments;
+    const std::string path = AbsoluteProgram(program);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments) {
-        qtArguments << ToQt(argument);
+        argv.push_back(const_cast<char*>(argument.c_str()));
     }
-    // Detached: the program is not our child and outlives Kestrelbay. Qt
-    // reports a program that cannot be executed and a working directory that
-    // cannot be entered as a failed start.
-    qint64 pid = 0;
-    if (!QProcess::startDetached(AbsolutePath(program), qtArguments, ToQt(workingDirectory),
-                                 &pid)) {
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    }
+    // A session of its own, so that the game outlives Kestrelbay and its
+    // terminal; signals as a freshly started program expects them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t every;
+    sigfillset(&every);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &every);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    // posix_spawn reports a program that cannot be executed and a working
+    // folder that cannot be entered as its result, before it returns.
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
         return std::nullopt;
     }
+    Watch(pid);
     return pid;
+}
+
+void QtDesktop::Watch(pid_t pid) {
+    // Without a process descriptor (an old kernel, or the polling method) the
+    // program is collected when a wait sees it end, or when Kestrelbay ends.
+    const int descriptor =
+        waitMethod_ == WaitMethod::ProcessDescriptor ? OpenProcessDescriptor(pid) : -1;
+    if (descriptor < 0) {
+        return;
+    }
+    auto child = std::make_unique<Child>();
+    child->descriptor = descriptor;
+    child->ended = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(child->ended.get(), &QSocketNotifier::activated,
+                     [this, pid] { Collect(pid); });
+    children_[pid] = std::move(child);
+}
+
+void QtDesktop::Collect(pid_t pid) {
+    const auto found = children_.find(pid);
+    if (found == children_.end()) {
+        return;
+    }
+    std::unique_ptr<Child> child = std::move(found->second);
+    children_.erase(found);
+    waitpid(pid, nullptr, WNOHANG);
+    for (QEventLoop* loop : child->waiting) {
+        loop->quit();
+    }
+    close(child->descriptor);
+    // We are inside the notifier's own signal.
+    child->ended->setEnabled(false);
+    child->ended.release()->deleteLater();
 }
 
 void QtDesktop::WaitForProcess(ProcessId process) {
@@ -109,11 +202,21 @@ void QtDesktop::WaitForProcess(ProcessId process) {
         return;
     }
     const auto pid = static_cast<pid_t>(process);
+    if (const auto found = children_.find(pid); found != children_.end()) {
+        QEventLoop loop;
+        found->second->waiting.push_back(&loop);
+        // Returns when the program has ended, or early when the application quits.
+        loop.exec();
+        if (const auto still = children_.find(pid); still != children_.end()) {
+            std::erase(still->second->waiting, &loop);
+        }
+        return;
+    }
     if (waitMethod_ == WaitMethod::ProcessDescriptor) {
-        const long descriptor = syscall(SYS_pidfd_open, pid, 0);
+        const int descriptor = OpenProcessDescriptor(pid);
         if (descriptor >= 0) {
-            WaitForDescriptor(static_cast<int>(descriptor));
-            close(static_cast<int>(descriptor));
+            WaitForDescriptor(descriptor);
+            close(descriptor);
             return;
         }
         if (errno == ESRCH) {
