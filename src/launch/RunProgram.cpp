@@ -82,6 +82,15 @@ bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::s
     return false;
 }
 
+bool OpenDocumentFile(Desktop& desktop, const std::string& ProgramFolder,
+                      const std::string& FileName) {
+    const std::string name = CompleteName(ProgramFolder, FileName);
+    if (name.find('\0') != std::string::npos || Classify(name) == Target::Missing) {
+        return false;
+    }
+    return desktop.OpenDocument(name);
+}
+
 std::string FolderOfFile(const std::string& FileName) {
     if (FileName.find('\0') != std::string::npos) {
         return "";

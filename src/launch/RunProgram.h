@@ -27,6 +27,13 @@ inline constexpr int kShowMinNoActive = 7;
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
                 const std::string& Arguments, int ShowCmd, bool Wait);
 
+// Opens FileName (completed as RunProgram does) with the desktop's program
+// for it, and never starts it, even when it carries execute permission: a
+// text file unpacked from an archive may, and viewing it must not run it.
+// False when there is no such file or the desktop refused it.
+bool OpenDocumentFile(Desktop& desktop, const std::string& ProgramFolder,
+                      const std::string& FileName);
+
 // The folder part of an existing file's path, with its trailing "/"; the
 // whole name when no such file exists; "" when the file system rejects the
 // name.

@@ -158,8 +158,9 @@ void frmMain::cmdShowTextFile_Click() {
     if (text.empty()) {
         text = TextFileName(path);
     }
-    // A text file that cannot be opened is not reported.
-    (void)RunProgram(desktop_, state_.ProgramFolder, text, "", kShowMinNoActive, false);
+    // Opened, never run (it may carry execute permission); a text file that
+    // cannot be opened is not reported.
+    (void)OpenDocumentFile(desktop_, state_.ProgramFolder, text);
 }
 
 void frmMain::lstFiles_DblClick() {

@@ -131,6 +131,19 @@ TEST_F(RunProgramTest, OpensDocumentsFoldersAndAddressesWithTheDesktop) {
     }
 }
 
+TEST_F(RunProgramTest, ADocumentIsOpenedNeverStartedEvenWhenExecutable) {
+    WriteFile(dir.file("level.txt"), "#!/bin/sh\n");
+    fs::permissions(dir.file("level.txt"), fs::perms::owner_all);
+    FakeDesktop desktop;
+    desktop.AnswerOpenDocument(true);
+    desktop.AnswerOpenDocument(false);
+    EXPECT_TRUE(OpenDocumentFile(desktop, dir.str(), "level.txt"));
+    EXPECT_FALSE(OpenDocumentFile(desktop, "/elsewhere", dir.file("readme.txt")));
+    EXPECT_FALSE(OpenDocumentFile(desktop, dir.str(), "missing.txt"));
+    EXPECT_THAT(desktop.documents, ElementsAre(dir.file("level.txt"), dir.file("readme.txt")));
+    EXPECT_THAT(desktop.calls, ElementsAre("OpenDocument", "OpenDocument"));
+}
+
 TEST_F(RunProgramTest, RefusesWhatIsNotThereWithoutAskingTheDesktop) {
     const std::string cases[] = {
         "missing.exe",
