@@ -5,6 +5,11 @@
 #include "config/modDefinitions.h"
 #include "desktop/qt/QtDesktop.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+
 #include <QApplication>
 #include <QStringList>
 
@@ -14,10 +19,19 @@ int main(int argc, char** argv) {
     kb::ProgramState state;
     state.ProgramFolder = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
     // Qt has taken out its own options (-platform, -style, ...); every other
-    // argument names one file.
+    // argument names one file. A relative name is made absolute here: the
+    // engine runs in its own folder and would look for it there.
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        state.CommandLine.push_back(arguments[i].toLocal8Bit().toStdString());
+        std::string path = arguments[i].toLocal8Bit().toStdString();
+        std::error_code error;
+        if (!path.empty() && !path.starts_with('/')) {
+            const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+            if (!error) {
+                path = absolute.string();
+            }
+        }
+        state.CommandLine.push_back(std::move(path));
     }
 
     kb::QtDesktop desktop;

@@ -36,11 +36,12 @@ write_engine_file() {
         "$4" "$3" >"$1/engines/$2"
 }
 
-# Starts the program; extra arguments are passed on.
+# Starts the program; extra arguments are passed on. It starts in the folder
+# $start_in when that is set.
 start_app() {
     local dir=$1
     shift
-    "$dir/kestrelbay" "$@" >"$work/app.log" 2>&1 &
+    (cd "${start_in:-.}" && exec "$dir/kestrelbay" "$@") >"$work/app.log" 2>&1 &
     app_pid=$!
 }
 
