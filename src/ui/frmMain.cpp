@@ -2,6 +2,7 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
+#include "ui/Artwork.h"
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
 #include "ui/PictureButton.h"
@@ -16,7 +17,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,12 +26,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-
-// The artwork lives in a static library, whose resource registration the
-// linker would drop unless something refers to it.
-static void InitArtResources() {
-    Q_INIT_RESOURCE(art);
-}
 
 namespace kb {
 
@@ -129,21 +123,6 @@ QString VersionText(int major, int minor, int revision) {
 // One picture of the artwork. The format is named and not probed: probing
 // would load every image plugin the system has (and the SVG module with
 // them) just to read our own PNGs.
-QPixmap ArtPixmap(const QString& name) {
-    QImageReader reader(QStringLiteral(":/art/%1.png").arg(name), QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-// A set of sizes of one piece of artwork.
-QIcon ArtIcon(const char* name, std::initializer_list<int> sizes) {
-    QIcon icon;
-    for (const int size : sizes) {
-        icon.addPixmap(ArtPixmap(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(size)));
-    }
-    return icon;
-}
-
 template <typename T>
 T* Make(QWidget* parent, const char* name) {
     auto* control = new T(parent);
@@ -181,9 +160,6 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state), desktop_(desktop) {
-    static const bool artReady = (InitArtResources(), true);
-    (void)artReady;
-
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kestrelbay"));
     setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48}));
@@ -231,7 +207,7 @@ void frmMain::CreateBanner() {
 
     // Taller than the banner on purpose: the banner shows its middle band.
     Image1 = Make<QLabel>(picTopTitle, "Image1");
-    Image1->setPixmap(ArtPixmap(QStringLiteral("logo")));
+    Image1->setPixmap(ArtPixmap("logo"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     shpFiller = Make<QWidget>(picTopTitle, "shpFiller");

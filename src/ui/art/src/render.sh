@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the artwork sources to the PNGs the program loads (it ships no SVG
-# renderer at start-up). Needs rsvg-convert (Debian: librsvg2-bin).
+# Renders the artwork sources to the PNGs that the build packs into the program
+# (as ready pixels: nothing is decoded at start-up). Needs rsvg-convert (Debian: librsvg2-bin).
 # Run after editing an SVG here, and commit the PNGs.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,0 +1,35 @@
+#pragma once
+
+// The program's artwork: the logo, the window icon and the button icons.
+// The build turns the PNGs of src/ui/art into ready pixels (art_pack), so
+// nothing is decoded when the windows are made.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace kb {
+
+namespace art {
+
+struct Picture {
+    const char* name; // "logo", "launch-16", ...
+    int width;
+    int height;
+    const std::uint32_t* pixels; // premultiplied ARGB, row after row
+};
+
+extern const Picture kPictures[];
+extern const int kPictureCount;
+
+} // namespace art
+
+// A picture by name; a null pixmap when there is none of that name.
+QPixmap ArtPixmap(const char* name);
+
+// The sizes `name`-16, `name`-24, ... of one icon.
+QIcon ArtIcon(const char* name, std::initializer_list<int> sizes);
+
+} // namespace kb
