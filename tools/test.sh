@@ -14,13 +14,16 @@ echo "== format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
 
-# End-to-end tests need a real X server.
+# End-to-end tests need a real X server: one of our own, on a display
+# number it picks itself (so that it meets no other server's windows).
 if [[ -z "${DISPLAY:-}" ]]; then
-    export DISPLAY=:97
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     xvfb_pid=$!
-    trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
+    for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
+    [[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$display_file")"
 fi
 
 echo "== build"
