@@ -9,7 +9,7 @@ dir=$(make_program_folder)
 answer_message() {
     local id=""
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && break
         sleep 0.1
     done

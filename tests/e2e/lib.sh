@@ -49,7 +49,7 @@ start_app() {
 wait_window() {
     local id=""
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && break
         kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended early"; }
         sleep 0.1
