@@ -372,6 +372,17 @@ void frmMain::FitCaptions() {
     }
     FitCaption(*lblTip, widest);
     tipFont_ = lblTip->font();
+
+    // The skill names are fixed: the closed box shows the longest one whole.
+    QString longest;
+    const QFontMetrics skillMetrics(cmbSkill->font());
+    for (int i = 0; i < cmbSkill->count(); ++i) {
+        if (skillMetrics.horizontalAdvance(cmbSkill->itemText(i)) >
+            skillMetrics.horizontalAdvance(longest)) {
+            longest = cmbSkill->itemText(i);
+        }
+    }
+    FitCaption(*cmbSkill, longest);
 }
 
 void frmMain::SetBannerTexts() {

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWindow>
 
@@ -307,6 +308,19 @@ TEST_F(MainWindow, NoCaptionIsCutOff) {
             room -= 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
         }
         EXPECT_LE(needed, room) << caption.toStdString();
+    }
+    // The skill names are fixed, so the closed skill box shows each one whole.
+    auto* skill = window.findChild<QComboBox*>("cmbSkill");
+    ASSERT_NE(skill, nullptr);
+    QStyleOptionComboBox box;
+    box.initFrom(skill);
+    const int room =
+        skill->style()
+            ->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, skill)
+            .width();
+    for (int i = 0; i < skill->count(); ++i) {
+        EXPECT_LE(QFontMetrics(skill->font()).horizontalAdvance(skill->itemText(i)), room)
+            << skill->itemText(i).toStdString();
     }
 }
 
