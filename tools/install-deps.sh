@@ -10,7 +10,7 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
         clang libclang-rt-14-dev clang-format       # fuzzing, format check
-        xvfb xauth x11-utils xdotool libxcb1-dev    # end-to-end tests and start-up timing in X
+        xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
     )
 fi
