@@ -1,5 +1,8 @@
 #include "config/modConfig.h"
 
+#include "text/AsciiText.h"
+#include "text/PathText.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -62,11 +65,7 @@ bool IsEngineFileName(std::string_view Name) {
     if (Name.size() < 4 || Name.front() == '.') {
         return false;
     }
-    std::string ending(Name.substr(Name.size() - 4));
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return ending == ".cfg";
+    return AsciiLower(Name.substr(Name.size() - 4)) == ".cfg";
 }
 
 std::vector<NameValue> ReadList(const SettingsNode& File, std::string_view Key,
@@ -87,8 +86,7 @@ NameValue SplitIWad(const std::string& Text) {
         return {Text.substr(0, bar), Text.substr(bar + 1)};
     }
     // Only a path: show its file name as the title.
-    const std::size_t slash = Text.rfind('/');
-    return {slash == std::string::npos ? Text : Text.substr(slash + 1), Text};
+    return {std::string(NamePart(Text)), Text};
 }
 
 // The system's reason out of a file error's detail, which may name the file

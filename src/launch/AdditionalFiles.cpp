@@ -1,6 +1,7 @@
 #include "launch/AdditionalFiles.h"
 
-#include "launch/AsciiCase.h"
+#include "text/AsciiText.h"
+#include "text/PathText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,12 +11,6 @@ namespace kb {
 namespace {
 
 constexpr std::string_view kNoEngineFilter = "WAD files (*.wad)|*.wad|All files (*.*)|*.*";
-
-// Where the file name begins: after the last "/".
-std::size_t NameStart(std::string_view Path) {
-    const std::size_t slash = Path.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "launch/CommandLine.h"
 
-#include "launch/AsciiCase.h"
 #include "launch/Demo.h"
+#include "text/AsciiText.h"
 
 namespace kb {
 
@@ -32,15 +32,6 @@ int LeadingNumber(std::string_view Digits) {
         value = value * 10 + (Digits[i] - '0');
     }
     return value;
-}
-
-std::string_view TrimSpaces(std::string_view Text) {
-    const std::size_t first = Text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = Text.find_last_not_of(' ');
-    return Text.substr(first, last - first + 1);
 }
 
 // A path between double quotes, so that the engine receives it as one

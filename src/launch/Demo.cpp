@@ -1,5 +1,7 @@
 #include "launch/Demo.h"
 
+#include "text/PathText.h"
+
 namespace kb {
 
 std::string TemporaryDemoFile(const EngineInfo& Engine) {
@@ -7,10 +9,8 @@ std::string TemporaryDemoFile(const EngineInfo& Engine) {
 }
 
 std::string RemoveExtension(std::string_view Text) {
-    const std::size_t slash = Text.rfind('/');
-    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = Text.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart) {
+    if (dot == std::string_view::npos || dot < NameStart(Text)) {
         return std::string(Text);
     }
     return std::string(Text.substr(0, dot));

@@ -4,7 +4,7 @@
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
 #include "desktop/qt/QtText.h"
-#include "launch/AsciiCase.h"
+#include "text/AsciiText.h"
 #include "ui/ComboMapBox.h"
 #include "ui/PictureButton.h"
 #include "ui/frmMain.h"

@@ -4,6 +4,7 @@
 #include "desktop/Desktop.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
+#include "text/PathText.h"
 
 #include <vector>
 
@@ -39,18 +40,6 @@ std::string StartFolder(const ProgramState& state, const std::string& fileName) 
         }
     }
     return folder;
-}
-
-// The path up to, not including, its last "/": "" for a file in the root.
-std::string FolderPart(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? std::string_view()
-                                                       : path.substr(0, slash));
-}
-
-std::string_view NamePart(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "wad/clsWad.h"
 
+#include "text/AsciiText.h"
 #include "wad/LittleEndian.h"
 
 #include <algorithm>
 #include <limits>
-#include <new>
 #include <unistd.h>
 
 namespace kb {
@@ -17,18 +17,6 @@ constexpr std::int32_t kNameSize = 8;
 constexpr std::int64_t kLargestWad = std::numeric_limits<std::int32_t>::max();
 // A WAD of the largest size holds at most this many directory entries.
 constexpr std::int32_t kMaxLumps = (kLargestWad - kHeaderSize) / kEntrySize;
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // CleanLumpName of an entry's eight raw bytes, built in the caller's buffer
 // so that scanning the directory allocates nothing.
@@ -118,7 +106,7 @@ bool clsWad::CreateWad(const std::string& FileName, std::string& WadType) {
         return false;
     }
     ResetWad();
-    std::transform(WadType.begin(), WadType.end(), WadType.begin(), UpperAscii);
+    WadType = AsciiUpper(WadType);
     if (!file_.Create(FileName)) {
         return false;
     }
@@ -150,7 +138,7 @@ bool clsWad::AddLump(const std::string& LumpName, std::span<const std::uint8_t> 
         return false;
     }
     std::string name = LumpName.substr(0, kNameSize);
-    std::transform(name.begin(), name.end(), name.begin(), UpperAscii);
+    name = AsciiUpper(name);
     name.resize(kNameSize, ' ');
 
     std::uint8_t entry[kEntrySize];
@@ -271,8 +259,7 @@ std::int32_t clsWad::WadSize() const {
 }
 
 std::int32_t clsWad::NumForName(const std::string& LumpName) const {
-    std::string wanted(TrimSpaces(LumpName));
-    std::transform(wanted.begin(), wanted.end(), wanted.begin(), UpperAscii);
+    const std::string wanted = AsciiUpper(TrimSpaces(LumpName));
     return FindLump(0, wanted);
 }
 

@@ -2,7 +2,7 @@
 // selected position, and the first-map action with its two messages.
 
 #include "MainWindowHarness.h"
-#include "launch/AsciiCase.h"
+#include "text/AsciiText.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Case changes for texts that are bytes: only A-Z and a-z change, so UTF-8
-// names pass through undamaged.
+// Texts are bytes: case changes touch only A-Z and a-z, so UTF-8 names pass
+// through undamaged.
 
 #include <string>
 #include <string_view>
@@ -30,6 +30,15 @@ inline std::string AsciiUpper(std::string_view text) {
         c = AsciiUpper(c);
     }
     return result;
+}
+
+// Without leading and trailing spaces (spaces only, not other white space).
+inline std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace kb
