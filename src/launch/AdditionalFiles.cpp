@@ -60,7 +60,12 @@ std::string FindAccompanyingTextFile(std::string_view Path) {
             best = std::move(name);
         }
     }
-    return best.empty() ? std::string() : folder + best;
+    if (best.empty()) {
+        return {};
+    }
+    // A bare name was looked up in the current folder; "./" keeps it there
+    // for whoever opens it.
+    return (folder.empty() ? std::string("./") : folder) + best;
 }
 
 } // namespace kb

@@ -26,6 +26,11 @@ namespace kb {
 
 namespace {
 
+// Only a WAD has maps to look for; the ending is tested in any letter case.
+bool IsWadName(const std::string& path) {
+    return AsciiLower(path).ends_with(".wad");
+}
+
 constexpr std::uint32_t kAddFlags =
     OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
 
@@ -91,7 +96,7 @@ void frmMain::UpdateFileControls() {
     bool text = false;
     if (const int file = SelectedFile(); file >= 0) {
         const std::string& path = state_.PWads.Item(file);
-        wad = AsciiLower(path).ends_with(".wad");
+        wad = IsWadName(path);
         text = !FindAccompanyingTextFile(path).empty();
     }
     cmdGetMapLump->setEnabled(wad);
@@ -153,10 +158,12 @@ void frmMain::cmdShowTextFile_Click() {
     if (file < 0) {
         return;
     }
-    const std::string& path = state_.PWads.Item(file);
-    std::string text = FindAccompanyingTextFile(path);
+    // The controls may still be enabled for an entry removed since: with no
+    // text file there is nothing to open (guessing a lower-cased name could
+    // open another folder's file).
+    const std::string text = FindAccompanyingTextFile(state_.PWads.Item(file));
     if (text.empty()) {
-        text = TextFileName(path);
+        return;
     }
     // Opened, never run (it may carry execute permission); a text file that
     // cannot be opened is not reported.
@@ -165,7 +172,7 @@ void frmMain::cmdShowTextFile_Click() {
 
 void frmMain::lstFiles_DblClick() {
     const int file = SelectedFile();
-    if (file >= 0 && AsciiLower(state_.PWads.Item(file)).ends_with(".wad")) {
+    if (file >= 0 && IsWadName(state_.PWads.Item(file))) {
         itmUseFirstMap_Click();
     }
 }

@@ -72,5 +72,17 @@ TEST(FindAccompanyingTextFile, IgnoresWhatIsNotAFile) {
     EXPECT_EQ(FindAccompanyingTextFile(dir.file("missing/level.wad")), "");
 }
 
+// A bare name is looked up in the current folder, and the answer says so:
+// opened as a bare name it would be taken from the program's folder.
+TEST(FindAccompanyingTextFile, ABareNameIsFoundInTheCurrentFolder) {
+    TempDir dir;
+    WriteFile(dir.file("Level.TXT"), "read me");
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string found = FindAccompanyingTextFile("level.wad");
+    std::filesystem::current_path(old);
+    EXPECT_EQ(found, "./Level.TXT");
+}
+
 } // namespace
 } // namespace kb

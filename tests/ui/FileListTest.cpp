@@ -228,6 +228,23 @@ TEST_F(FileList, TheTextFileOpensWithTheDesktopsProgram) {
     EXPECT_TRUE(desktop.messages.empty());
 }
 
+// The button may still be enabled when its text file has gone: nothing is
+// opened then, not even the lower-cased name, which here names another
+// folder's file. (Relative entries, so that the whole lower-cased path exists.)
+TEST_F(FileList, AGoneTextFileOpensNothing) {
+    std::filesystem::create_directories(PathOf("Wads"));
+    std::filesystem::create_directories(PathOf("wads"));
+    test::WriteFile(PathOf("Wads/LEVEL.TXT"), "read me");
+    test::WriteFile(PathOf("wads/level.txt"), "another folder's");
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(PathOf(""));
+    LoadWith({"Wads/Level.wad"});
+    std::filesystem::remove("Wads/LEVEL.TXT");
+    Click("cmdShowTextFile");
+    std::filesystem::current_path(old);
+    EXPECT_TRUE(desktop.documents.empty());
+}
+
 TEST_F(FileList, TheRightButtonSelectsAndOpensTheMenuOnceAnEntryIsSelected) {
     const std::string wad = WriteWad("wads/a.wad", {"MAP01"}, "PWAD");
     const std::string pk3 = WriteText("wads/b.pk3");
