@@ -80,6 +80,20 @@ QFont FittingFont(const QFont& base, const QString& text, int room) {
     return font;
 }
 
+QString WidestText(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    QString widest;
+    int widestAdvance = -1;
+    for (const QString& text : texts) {
+        const int advance = metrics.horizontalAdvance(text);
+        if (advance > widestAdvance) {
+            widest = text;
+            widestAdvance = advance;
+        }
+    }
+    return widest;
+}
+
 void FitCaption(QWidget& control) {
     FitCaption(control, CaptionOf(control));
 }

@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 
 namespace kb {
@@ -120,9 +121,6 @@ QString VersionText(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 build %3").arg(major).arg(minor).arg(revision);
 }
 
-// One picture of the artwork. The format is named and not probed: probing
-// would load every image plugin the system has (and the SVG module with
-// them) just to read our own PNGs.
 template <typename T>
 T* Make(QWidget* parent, const char* name) {
     auto* control = new T(parent);
@@ -362,27 +360,19 @@ void frmMain::FitCaptions() {
 
     // One font for every fixed hint, so that the line does not change size
     // from control to control.
-    QString widest;
-    const QFontMetrics metrics(lblTip->font());
+    QStringList hints;
     for (const FixedHint& hint : kHints) {
-        const QString text = QString::fromLatin1(hint.text);
-        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) {
-            widest = text;
-        }
+        hints << QString::fromLatin1(hint.text);
     }
-    FitCaption(*lblTip, widest);
+    FitCaption(*lblTip, WidestText(lblTip->font(), hints));
     tipFont_ = lblTip->font();
 
     // The skill names are fixed: the closed box shows the longest one whole.
-    QString longest;
-    const QFontMetrics skillMetrics(cmbSkill->font());
+    QStringList skills;
     for (int i = 0; i < cmbSkill->count(); ++i) {
-        if (skillMetrics.horizontalAdvance(cmbSkill->itemText(i)) >
-            skillMetrics.horizontalAdvance(longest)) {
-            longest = cmbSkill->itemText(i);
-        }
+        skills << cmbSkill->itemText(i);
     }
-    FitCaption(*cmbSkill, longest);
+    FitCaption(*cmbSkill, WidestText(cmbSkill->font(), skills));
 }
 
 void frmMain::SetBannerTexts() {

@@ -96,6 +96,8 @@ private:
     // even when the entry was selected already. An index outside the list
     // selects nothing and runs nothing; an editable box keeps its text.
     void SelectEntry(QComboBox* Box, int Index);
+    // Stores a list position, as the settings keep them: a 16-bit number.
+    void WriteIndex(const char* Key, int Index);
     void RunSelectionHandler(QComboBox* Box);
     void SetSwitch(QCheckBox* Box, const char* Key);
     void WriteSwitch(QCheckBox* Box, const char* Key);

@@ -30,7 +30,7 @@ void frmMain::ConnectMaps() {
 
 void frmMain::cmbIWADs_Click() {
     const int game = cmbIWADs->currentIndex();
-    state_.Config.WriteSetting("iwad", static_cast<std::int16_t>(game));
+    WriteIndex("iwad", game);
     if (game >= state_.IWadCount()) {
         return;
     }
@@ -45,7 +45,7 @@ void frmMain::cmbIWADs_Click() {
 }
 
 void frmMain::cmbMaps_Click() {
-    state_.Config.WriteSetting("map", static_cast<std::int16_t>(cmbMaps->currentIndex()));
+    WriteIndex("map", cmbMaps->currentIndex());
 }
 
 int frmMain::MapIndex() const {

@@ -32,10 +32,6 @@ int StoredIndex(const ProgramState& state, const char* key) {
     return value ? ValueInt16(*value).value_or(-1) : -1;
 }
 
-void WriteIndex(ProgramState& state, const char* key, int index) {
-    state.Config.WriteSetting(key, static_cast<std::int16_t>(index));
-}
-
 } // namespace
 
 void frmMain::ConnectQuickStart() {
@@ -130,12 +126,16 @@ void frmMain::RunSelectionHandler(QComboBox* Box) {
     }
 }
 
+void frmMain::WriteIndex(const char* Key, int Index) {
+    state_.Config.WriteSetting(Key, static_cast<std::int16_t>(Index));
+}
+
 void frmMain::cmbEngines_Click() {
-    WriteIndex(state_, "engine", cmbEngines->currentIndex());
+    WriteIndex("engine", cmbEngines->currentIndex());
 }
 
 void frmMain::cmbSkill_Click() {
-    WriteIndex(state_, "skill", cmbSkill->currentIndex());
+    WriteIndex("skill", cmbSkill->currentIndex());
 }
 
 void frmMain::SetSwitch(QCheckBox* Box, const char* Key) {
