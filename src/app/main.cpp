@@ -4,6 +4,7 @@
 #include "app/modMain.h"
 #include "config/modDefinitions.h"
 #include "desktop/qt/QtDesktop.h"
+#include "desktop/qt/QtText.h"
 
 #include <filesystem>
 #include <string>
@@ -17,13 +18,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     kb::ProgramState state;
-    state.ProgramFolder = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+    state.ProgramFolder = kb::FromQt(QCoreApplication::applicationDirPath());
     // Qt has taken out its own options (-platform, -style, ...); every other
     // argument names one file. A relative name is made absolute here: the
     // engine runs in its own folder and would look for it there.
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        std::string path = arguments[i].toLocal8Bit().toStdString();
+        std::string path = kb::FromQt(arguments[i]);
         std::error_code error;
         if (!path.empty() && !path.starts_with('/')) {
             const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -35,6 +35,12 @@ std::string CompleteName(const std::string& programFolder, const std::string& fi
     return folder + "/" + fileName;
 }
 
+// The folder of a file's path with its trailing "/" ("" for a bare name).
+std::string FolderWithSeparator(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 enum class Target { Program, Document, Missing };
 
 Target Classify(const std::string& name) {
@@ -64,8 +70,10 @@ bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::s
     }
     switch (Classify(name)) {
     case Target::Program: {
+        // What FolderOfFile gives for a file known to exist, without asking
+        // the file system again.
         const auto process =
-            desktop.StartProcess(name, SplitArguments(Arguments), FolderOfFile(name));
+            desktop.StartProcess(name, SplitArguments(Arguments), FolderWithSeparator(name));
         if (!process) {
             return false;
         }
@@ -98,10 +106,8 @@ std::string FolderOfFile(const std::string& FileName) {
     std::error_code error;
     const fs::file_status status = fs::status(FileName, error);
     switch (status.type()) {
-    case fs::file_type::regular: {
-        const auto slash = FileName.rfind('/');
-        return slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
-    }
+    case fs::file_type::regular:
+        return FolderWithSeparator(FileName);
     case fs::file_type::none: // the lookup itself failed: a name too long, a loop of links...
         return "";
     default: // not found, or not an ordinary file

@@ -4,7 +4,6 @@
 #include "desktop/qt/QtText.h"
 #include "launch/RunProgram.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <limits>
@@ -16,12 +15,10 @@
 #include <vector>
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -31,15 +28,7 @@ namespace {
 
 // Relative to the folder Kestrelbay runs in, where the caller found it, not
 // to the working directory the program is started in.
-QString AbsolutePath(const std::string& path) {
-    QString text = ToQt(path);
-    if (!text.startsWith(u'/')) {
-        text = QDir::currentPath() + u'/' + text;
-    }
-    return text;
-}
-
-std::string AbsoluteProgram(const std::string& path) {
+std::string AbsolutePath(const std::string& path) {
     if (path.starts_with('/')) {
         return path;
     }
@@ -54,8 +43,8 @@ int OpenProcessDescriptor(pid_t pid) {
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
-// Gone, or ended and not yet collected by its parent: a detached program's
-// parent is init, and not every init collects the orphans it adopts.
+// Gone, or ended and not yet collected by its parent (a program that is not
+// ours, whose parent has not collected it yet).
 bool HasEnded(pid_t pid) {
     if (kill(pid, 0) != 0) {
         return errno == ESRCH;
@@ -84,17 +73,21 @@ void WaitForDescriptor(int descriptor) {
     loop.exec();
 }
 
+// Collecting answers for certain for a program of ours (and /proc may be
+// missing); any other process is asked after.
+bool CollectedOrEnded(pid_t pid) {
+    return waitpid(pid, nullptr, WNOHANG) == pid || HasEnded(pid);
+}
+
 void WaitByPolling(pid_t pid) {
-    if (HasEnded(pid)) {
-        waitpid(pid, nullptr, WNOHANG); // collects it, when it is ours
+    if (CollectedOrEnded(pid)) {
         return;
     }
     QEventLoop loop;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (HasEnded(pid)) {
-            waitpid(pid, nullptr, WNOHANG);
+        if (CollectedOrEnded(pid)) {
             timer.stop();
             loop.quit();
         }
@@ -124,7 +117,7 @@ QtDesktop::~QtDesktop() {
 std::optional<Desktop::ProcessId> QtDesktop::StartProcess(const std::string& program,
                                                           const std::vector<std::string>& arguments,
                                                           const std::string& workingDirectory) {
-    const std::string path = AbsoluteProgram(program);
+    const std::string path = AbsolutePath(program);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments) {
@@ -232,7 +225,7 @@ bool QtDesktop::OpenDocument(const std::string& pathOrAddress) {
     if (HasUrlScheme(pathOrAddress) && !QFileInfo::exists(text)) {
         return QDesktopServices::openUrl(QUrl(text));
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(AbsolutePath(pathOrAddress)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(AbsolutePath(pathOrAddress))));
 }
 
 } // namespace kb
