@@ -174,13 +174,14 @@ ConfigResult LoadEngines(ProgramState& State, const std::string& Folder) {
 }
 
 bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
-    // Loading a missing file would create it; engine files are only read.
+    // Regular files only (opening a pipe would block); engine files are only
+    // read, never created.
     std::error_code error;
     if (!std::filesystem::is_regular_file(FileName, error)) {
         return false;
     }
     clsConfiguration file;
-    if (file.LoadConfiguration(FileName)) {
+    if (file.LoadConfiguration(FileName, false)) {
         return false;
     }
     const NodePtr root = file.Root();
@@ -208,15 +209,9 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
 
 ConfigResult LoadSettings(ProgramState& State) {
     const std::string& fileName = State.ConfigFile;
-    std::error_code error;
-    if (!std::filesystem::exists(fileName, error)) {
-        // Loading would create an empty file; reading never writes.
-        return FileProblem(ConfigProblem::Kind::Unreadable, "read", fileName,
-                           error ? error.message() : std::string("No such file or directory"));
-    }
-
     clsConfiguration loaded;
-    if (SettingsResult problem = loaded.LoadConfiguration(fileName)) {
+    // Reading never writes: a missing file is an error, not created.
+    if (SettingsResult problem = loaded.LoadConfiguration(fileName, false)) {
         if (problem->kind == SettingsError::Kind::DuplicateKey) {
             return ConfigProblem{ConfigProblem::Kind::Corrupted, std::string(kCorruptedMessage)};
         }

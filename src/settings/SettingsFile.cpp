@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -91,12 +92,13 @@ File CreateBeside(const fs::path& target, fs::path& created, int& errorNumber) {
 
 } // namespace
 
-SettingsResult ReadSettingsFile(const std::string& FileName, std::string& Text) {
+SettingsResult ReadSettingsFile(const std::string& FileName, std::string& Text,
+                                bool CreateMissing) {
     errno = 0;
     File file(std::fopen(FileName.c_str(), "rb"));
     if (!file) {
         const int error = LastError();
-        if (error != ENOENT) {
+        if (error != ENOENT || !CreateMissing) {
             return FileError(FileName, error);
         }
         // A missing file is created, empty; "a" never truncates one that
@@ -109,11 +111,12 @@ SettingsResult ReadSettingsFile(const std::string& FileName, std::string& Text) 
         Text.clear();
         return std::nullopt;
     }
-    std::error_code ignored;
-    const std::uintmax_t expected = fs::file_size(FileName, ignored);
+    // The size of the file opened (not another look-up of its name).
+    struct stat opened {};
+    const bool sized = fstat(fileno(file.get()), &opened) == 0 && opened.st_size >= 0;
     std::string bytes;
     // One read of the expected size, then more should the file have grown.
-    bytes.resize(ignored ? 65536 : static_cast<std::size_t>(expected) + 1);
+    bytes.resize(sized ? static_cast<std::size_t>(opened.st_size) + 1 : 65536);
     std::size_t length = 0;
     for (;;) {
         errno = 0;

@@ -10,8 +10,9 @@
 namespace kb {
 
 // Reads every byte of the file into Text. A file that does not exist is
-// created, empty, and reads as empty text.
-SettingsResult ReadSettingsFile(const std::string& FileName, std::string& Text);
+// created, empty, and reads as empty text; without CreateMissing it is an
+// error instead.
+SettingsResult ReadSettingsFile(const std::string& FileName, std::string& Text, bool CreateMissing);
 
 // Replaces the file by one holding exactly Text. The bytes go to a new file
 // in the same folder, which is then renamed over the old one, so the old

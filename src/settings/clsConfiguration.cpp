@@ -23,9 +23,10 @@ SettingValue Copied(SettingValue value) {
 
 clsConfiguration::clsConfiguration() : root_(SettingsNode::Create()) {}
 
-SettingsResult clsConfiguration::LoadConfiguration(const std::string& FileName) {
+SettingsResult clsConfiguration::LoadConfiguration(const std::string& FileName,
+                                                   bool CreateMissing) {
     std::string text;
-    if (SettingsResult error = ReadSettingsFile(FileName, text)) {
+    if (SettingsResult error = ReadSettingsFile(FileName, text, CreateMissing)) {
         return error;
     }
     return InputConfiguration(text);

@@ -18,8 +18,9 @@ public:
     clsConfiguration();
 
     // Reads the whole file and parses it. A file that does not exist is
-    // created empty. On any error the root is left as it was.
-    SettingsResult LoadConfiguration(const std::string& FileName);
+    // created empty, unless CreateMissing is false: then it is an error, like
+    // any file that cannot be read. On any error the root is left as it was.
+    SettingsResult LoadConfiguration(const std::string& FileName, bool CreateMissing = true);
 
     // Parses the text; on a duplicate key the root is left as it was.
     SettingsResult InputConfiguration(std::string_view Configuration);

@@ -62,6 +62,13 @@ TEST(File, LoadingAMissingFileCreatesItEmpty) {
     EXPECT_EQ(config.Root()->Count(), 0);
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(fs::file_size(file), 0u);
+
+    // Unless told not to: then it is an error, and nothing is created.
+    const std::string other = dir.file("kestrelbay.cfg");
+    const SettingsResult error = config.LoadConfiguration(other, false);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, SettingsError::Kind::FileError);
+    EXPECT_FALSE(fs::exists(other));
 }
 
 TEST(File, LoadFailuresKeepTheRoot) {
