@@ -146,7 +146,7 @@ private:
         for (;;) {
             while (end_ - i >= 8) {
                 const std::uint64_t word = Load(text_.data() + i);
-                if ((Below(word, 14) | Equal(word, '"') | Equal(word, '\\')) != 0) {
+                if (MayBeSpecialInText(word)) {
                     break;
                 }
                 i += 8;

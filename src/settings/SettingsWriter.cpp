@@ -37,13 +37,6 @@ char* PutEscapedByte(char* p, char c) {
     return p;
 }
 
-// Whether any of eight bytes may need an escape: a byte below 14 (TAB, LF,
-// CR and a few other control bytes), a double quote or a backslash.
-bool MayNeedEscape(std::uint64_t word) {
-    using namespace wordscan;
-    return (Below(word, 14) | Equal(word, '"') | Equal(word, '\\')) != 0;
-}
-
 // Writes the escaped form of Text at p, which has room for twice its size.
 char* PutEscaped(char* p, std::string_view text) {
     const char* in = text.data();
@@ -51,7 +44,7 @@ char* PutEscaped(char* p, std::string_view text) {
     // Texts are mostly plain: a word without special bytes is copied whole.
     while (end - in >= 8) {
         const std::uint64_t word = wordscan::Load(in);
-        if (!MayNeedEscape(word)) {
+        if (!wordscan::MayBeSpecialInText(word)) {
             std::memcpy(p, &word, 8);
             p += 8;
             in += 8;

@@ -28,4 +28,12 @@ constexpr std::uint64_t Equal(std::uint64_t word, unsigned char byte) {
     return Below(word ^ (kOnes * byte), 1);
 }
 
+// Whether any of eight bytes may be special inside a quoted text: a byte
+// below 14 (TAB, LF, CR and a few other control bytes), a double quote or a
+// backslash. The reader stops at them and the writer escapes them, so both
+// must use the same test.
+constexpr bool MayBeSpecialInText(std::uint64_t word) {
+    return (Below(word, 14) | Equal(word, '"') | Equal(word, '\\')) != 0;
+}
+
 } // namespace kb::wordscan
