@@ -47,10 +47,10 @@ printf '%s\r\n' 'type = "Kestrelbay Configuration file";' 'engine = 0;' 'iwad = 
     'pwads' '{' $'\t0 = "/games/mods/my maps.wad";' $'\t1 = "/games/mods/music.wad";' '}' \
     >"$dir/kestrelbay.cfg"
 
-# Waits for a window named $1 and prints its id.
+# Waits for the window named $1 of process $2 and prints its id.
 window_of() {
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        id=$(xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && { echo "$id"; return; }
         sleep 0.1
     done
@@ -61,23 +61,26 @@ window_of() {
 
 # Starts a program ($2...) whose window is named $1 and clicks it where
 # Run sits: 5880, 5880 twips, 1455 x 375, so its middle is 440, 404 pixels.
-# The bare button is in the same place.
+# The bare button is in the same place. The timings go to $work/$1.times.
+# Runs in this shell (not a pipeline's), so the exit trap knows the program.
 measure() {
     local name=$1
     shift
     "$@" >"$work/$name.log" 2>&1 &
     pids+=($!)
     local id
-    id=$(window_of "$name")
+    id=$(window_of "$name" "${pids[-1]}")
     sleep 0.5
-    "$build/bench/click_timer" "$id" 440 404 "$engine/clock.fifo" "$runs" 100
+    "$build/bench/click_timer" "$id" 440 404 "$engine/clock.fifo" "$runs" 100 >"$work/$name.times"
     kill "${pids[-1]}"
     wait "${pids[-1]}" 2>/dev/null || true
 }
 
+measure Bare "$build/bench/bare_run" "$engine" "$engine/clock_engine"
+measure Kestrelbay "$dir/kestrelbay"
 {
-    measure Bare "$build/bench/bare_run" "$engine" "$engine/clock_engine" | sed 's/^/bare /'
-    measure Kestrelbay "$dir/kestrelbay" | sed 's/^/kestrelbay /'
+    sed 's/^/bare /' "$work/Bare.times"
+    sed 's/^/kestrelbay /' "$work/Kestrelbay.times"
 } | awk -v runs="$runs" '
     { n[$1]++; if (n[$1] == 1) first[$1] = $2; else t[$1] = t[$1] " " $2 }
     function sorted(list, a,    n, i, j, x) {

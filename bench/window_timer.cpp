@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -34,6 +35,31 @@ long PeakRssKiB(pid_t pid) {
         }
     }
     return -1;
+}
+
+// Milliseconds from `start` until a top-level window is mapped; -1 when the
+// program ends, or 30 s pass, without one.
+double WaitForMap(xcb_connection_t* x, pid_t pid, std::chrono::steady_clock::time_point start) {
+    const auto deadline = start + std::chrono::seconds(30);
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            const bool mapped =
+                (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
+            std::free(event);
+            if (mapped) {
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 start)
+                    .count();
+            }
+        }
+        if (xcb_connection_has_error(x) || waitpid(pid, nullptr, WNOHANG) == pid ||
+            std::chrono::steady_clock::now() > deadline) {
+            return -1;
+        }
+        pollfd server{xcb_get_file_descriptor(x), POLLIN, 0};
+        poll(&server, 1, 100);
+    }
 }
 
 } // namespace
@@ -64,19 +90,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot start %s: %s\n", program[0], std::strerror(errno));
             return 1;
         }
-        double ms = -1;
-        while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
-            const bool mapped =
-                (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
-            std::free(event);
-            if (mapped) {
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count();
-                break;
-            }
-        }
+        const double ms = WaitForMap(x, pid, start);
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         const long peak = PeakRssKiB(pid);
         kill(pid, SIGKILL);

@@ -1,6 +1,7 @@
 // Writes the seed WADs for fuzz_wad into the folder given: whole WADs with
 // maps made by our own writer, and damaged variants of them.
 
+#include "wad/LittleEndian.h"
 #include "wad/clsWad.h"
 
 #include <cstdint>
@@ -17,15 +18,14 @@ std::string Slurp(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Spill(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+bool Spill(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 void Patch32(std::string& bytes, std::size_t at, std::int32_t value) {
-    for (int k = 0; k < 4; ++k) {
-        bytes[at + static_cast<std::size_t>(k)] =
-            static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
-    }
+    kb::PutInt32LE(reinterpret_cast<std::uint8_t*>(bytes.data() + at), value);
 }
 
 bool Make(const std::string& path, const std::string& type, const std::vector<std::string>& names) {
@@ -67,10 +67,14 @@ int main(int argc, char** argv) {
     const std::string whole = Slurp(dir + "/seed-short-map.wad");
     std::string variant = whole;
     Patch32(variant, 4, 1000); // a directory running past the end
-    Spill(dir + "/seed-past-end.wad", variant);
+    bool written = Spill(dir + "/seed-past-end.wad", variant);
     variant = whole;
     Patch32(variant, 4, -1); // no directory yet
-    Spill(dir + "/seed-unfinished.wad", variant);
-    Spill(dir + "/seed-truncated.wad", whole.substr(0, whole.size() - 5));
+    written = Spill(dir + "/seed-unfinished.wad", variant) && written;
+    written = Spill(dir + "/seed-truncated.wad", whole.substr(0, whole.size() - 5)) && written;
+    if (!written) {
+        std::fprintf(stderr, "make_wad_seeds: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -5,11 +5,11 @@
 #   tools/install-deps.sh --test   also what the test suite needs
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
-        clang libclang-rt-14-dev clang-format       # fuzzing, format check
+        clang libclang-rt-dev clang-format          # fuzzing, format check
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
     )

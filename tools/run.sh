@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DKB_BUILD_TESTS=OFF
-cmake --build build
+cmake -S . -B build -G Ninja
+cmake --build build --target kestrelbay kestrelbay_data
 exec build/kestrelbay "$@"

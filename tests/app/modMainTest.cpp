@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 
 namespace kb {

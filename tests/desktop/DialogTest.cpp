@@ -270,26 +270,40 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
+// Installs a handler for a few schemes for as long as it lives, so that a
+// test failing early leaves no handler pointing at a destroyed object.
+class HandlerFor {
+public:
+    explicit HandlerFor(Handler& handler) {
+        for (const char* scheme : kSchemes) {
+            QDesktopServices::setUrlHandler(scheme, &handler, "open");
+        }
+    }
+    ~HandlerFor() {
+        for (const char* scheme : kSchemes) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+    HandlerFor(const HandlerFor&) = delete;
+    HandlerFor& operator=(const HandlerFor&) = delete;
+
+private:
+    static constexpr const char* kSchemes[] = {"file", "https", "ab"};
+};
+
 TEST_F(DialogTest, OpenDocumentHandsOverPathsAsFilesAndAddressesAsWritten) {
     Handler handler;
-    for (const char* scheme : {"file", "https", "ab"}) {
-        QDesktopServices::setUrlHandler(scheme, &handler, "open");
-    }
     WriteFile(dir.file("read me #1.txt"), "");
     WriteFile(dir.file("ab:c.txt"), "");
-    const fs::path old = fs::current_path();
-    fs::current_path(dir.path());
-
-    EXPECT_TRUE(desktop.OpenDocument(dir.file("read me #1.txt")));
-    EXPECT_TRUE(desktop.OpenDocument("https://example.org/wads?x=1"));
-    // A relative name that exists is a file, even when it looks like an address.
-    EXPECT_TRUE(desktop.OpenDocument("ab:c.txt"));
-    ASSERT_FALSE(QUrl("zz://[bad").isValid());
-    EXPECT_FALSE(desktop.OpenDocument("zz://[bad"));
-
-    fs::current_path(old);
-    for (const char* scheme : {"file", "https", "ab"}) {
-        QDesktopServices::unsetUrlHandler(scheme);
+    {
+        const HandlerFor handlers(handler);
+        const CurrentFolder inDir(dir.path());
+        EXPECT_TRUE(desktop.OpenDocument(dir.file("read me #1.txt")));
+        EXPECT_TRUE(desktop.OpenDocument("https://example.org/wads?x=1"));
+        // A relative name that exists is a file, even when it looks like an address.
+        EXPECT_TRUE(desktop.OpenDocument("ab:c.txt"));
+        ASSERT_FALSE(QUrl("zz://[bad").isValid());
+        EXPECT_FALSE(desktop.OpenDocument("zz://[bad"));
     }
     ASSERT_EQ(handler.opened.size(), 3u);
     EXPECT_EQ(handler.opened[0].toLocalFile(), Q(dir.file("read me #1.txt")));

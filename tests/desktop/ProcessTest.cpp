@@ -87,8 +87,7 @@ TEST_F(ProcessTest, AProgramNobodyWaitsForIsCollectedWhenItEnds) {
 }
 
 TEST_F(ProcessTest, AProgramThatCannotRunIsAFailureAndNothingIsWaitedFor) {
-    WriteFile(dir.file("notes.exe"), "not a program\n");
-    fs::permissions(dir.file("notes.exe"), fs::perms::owner_all);
+    WriteExecutable(dir.file("notes.exe"), "not a program\n");
     QtDesktop desktop;
     for (const char* name : {"missing", "notes.exe"}) {
         EXPECT_FALSE(RunProgram(desktop, dir.str(), name, "", kShow, true)) << name;

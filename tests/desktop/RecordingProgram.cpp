@@ -25,13 +25,13 @@ RecordingProgram::RecordingProgram(const std::string& folder, const std::string&
         throw std::runtime_error("cannot open the gate");
     }
     // The timeout bounds a script whose test failed before letting it go.
-    WriteFile(path_, "#!/bin/sh\n"
-                     "timeout 60 sh -c 'read go' < '" +
-                         gate_ +
-                         "'\n"
-                         "{ echo $$; pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                         record_ + ".part'\n" + "mv '" + record_ + ".part' '" + record_ + "'\n");
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+    WriteExecutable(path_,
+                    "#!/bin/sh\n"
+                    "timeout 60 sh -c 'read go' < '" +
+                        gate_ +
+                        "'\n"
+                        "{ echo $$; pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+                        record_ + ".part'\n" + "mv '" + record_ + ".part' '" + record_ + "'\n");
 }
 
 RecordingProgram::~RecordingProgram() {

@@ -5,16 +5,9 @@ source "$(dirname "$0")/lib.sh"
 
 dir=$(make_program_folder)
 
-# Answers the message box with Enter once it shows, and checks its text.
+# The message box is the program's only window: Enter answers it.
 answer_message() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
-        [[ -n "$id" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$id" ]] || fail "no message box appeared"
-    press "$id" Return
+    press "$(wait_window)" Return
 }
 
 # No engine definition file at all.

@@ -45,7 +45,8 @@ start_app() {
     app_pid=$!
 }
 
-# Waits for the main window and prints its id.
+# Waits for the program's window (the main window, or a message box when
+# there is none) and prints its id.
 wait_window() {
     local id=""
     for _ in $(seq 100); do
@@ -54,7 +55,7 @@ wait_window() {
         kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended early"; }
         sleep 0.1
     done
-    [[ -n "$id" ]] || fail "no main window appeared"
+    [[ -n "$id" ]] || fail "no window appeared"
     echo "$id"
 }
 

@@ -77,11 +77,8 @@ TEST(FindAccompanyingTextFile, IgnoresWhatIsNotAFile) {
 TEST(FindAccompanyingTextFile, ABareNameIsFoundInTheCurrentFolder) {
     TempDir dir;
     WriteFile(dir.file("Level.TXT"), "read me");
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    const std::string found = FindAccompanyingTextFile("level.wad");
-    std::filesystem::current_path(old);
-    EXPECT_EQ(found, "./Level.TXT");
+    const test::CurrentFolder inDir(dir.path());
+    EXPECT_EQ(FindAccompanyingTextFile("level.wad"), "./Level.TXT");
 }
 
 } // namespace

@@ -24,8 +24,7 @@ class RunProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directory(dir.file("engine"));
-        WriteFile(engine(), "#!/bin/sh\n");
-        fs::permissions(engine(), fs::perms::owner_all | fs::perms::group_read);
+        WriteExecutable(engine(), "#!/bin/sh\n");
         WriteFile(dir.file("readme.txt"), "text");
         WriteFile(dir.file(".doomrc"), "");
         fs::create_symlink("engine/doom", dir.file("run"));
@@ -35,18 +34,6 @@ protected:
     std::string engine() const { return dir.file("engine/doom"); }
 
     TempDir dir;
-};
-
-// Restores the working directory, which a test changes to try relative names.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
 };
 
 TEST_F(RunProgramTest, StartsAnExecutableWithItsArgumentsInItsFolder) {
@@ -132,8 +119,7 @@ TEST_F(RunProgramTest, OpensDocumentsFoldersAndAddressesWithTheDesktop) {
 }
 
 TEST_F(RunProgramTest, ADocumentIsOpenedNeverStartedEvenWhenExecutable) {
-    WriteFile(dir.file("level.txt"), "#!/bin/sh\n");
-    fs::permissions(dir.file("level.txt"), fs::perms::owner_all);
+    WriteExecutable(dir.file("level.txt"), "#!/bin/sh\n");
     FakeDesktop desktop;
     desktop.AnswerOpenDocument(true);
     desktop.AnswerOpenDocument(false);

@@ -40,6 +40,11 @@ void WriteFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteExecutable(const std::string& path, std::string_view bytes) {
+    WriteFile(path, bytes);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -26,8 +26,25 @@ private:
     std::filesystem::path path_;
 };
 
+// Works in another folder until it goes, also when the test fails early.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder)
+        : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(old_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
 // Whole-file helpers for fixtures, byte for byte.
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
+// A file the owner may run (a script standing in for a program).
+void WriteExecutable(const std::string& path, std::string_view bytes);
 
 } // namespace kb::test

@@ -18,6 +18,11 @@ namespace kb::test {
 // A signed 32-bit number as four little-endian bytes.
 std::string Le32(std::int32_t value);
 
+// The bytes of a text, as lump data.
+inline std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
 class WadBuilder {
 public:
     explicit WadBuilder(std::string_view type = "PWAD");

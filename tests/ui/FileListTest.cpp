@@ -53,7 +53,6 @@ protected:
         return List()->viewport()->mapTo(window.get(),
                                          QPoint(entry.left() + 5, entry.center().y()));
     }
-    void Click(const char* button) { QTest::mouseClick(Control(button), Qt::LeftButton); }
 };
 
 TEST_F(FileList, FilesTheProgramWasStartedWithReplaceTheSavedList) {
@@ -236,12 +235,10 @@ TEST_F(FileList, AGoneTextFileOpensNothing) {
     std::filesystem::create_directories(PathOf("wads"));
     test::WriteFile(PathOf("Wads/LEVEL.TXT"), "read me");
     test::WriteFile(PathOf("wads/level.txt"), "another folder's");
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(PathOf(""));
+    const test::CurrentFolder inDir(PathOf(""));
     LoadWith({"Wads/Level.wad"});
     std::filesystem::remove("Wads/LEVEL.TXT");
     Click("cmdShowTextFile");
-    std::filesystem::current_path(old);
     EXPECT_TRUE(desktop.documents.empty());
 }
 

@@ -2,7 +2,11 @@
 
 #include "config/modConfig.h"
 
+#include <filesystem>
+#include <initializer_list>
+
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 
 namespace kb::test {
@@ -67,8 +71,7 @@ EngineInfo& MainWindowHarness::AddEngine(const std::string& name, const std::str
     engine.Path = (dir.path() / ("engines of " + name)).string();
     fs::create_directories(engine.Path);
     const std::string program = engine.Path + "/" + executable;
-    WriteFile(program, "#!/bin/sh\n");
-    fs::permissions(program, fs::perms::owner_all | fs::perms::group_exec);
+    WriteExecutable(program, "#!/bin/sh\n");
     state.Engines.push_back(engine);
     return state.Engines.back();
 }

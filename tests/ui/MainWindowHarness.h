@@ -12,15 +12,13 @@
 #include "ui/frmMain.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QComboBox>
 #include <QString>
+#include <QTest>
 
 namespace kb::test {
 
@@ -41,6 +39,8 @@ protected:
         }
         return control;
     }
+    // A left click on a control, as the window system delivers it.
+    void Click(const char* name) { QTest::mouseClick(Control(name), Qt::LeftButton); }
 
     // A top-level settings value; EmptyValue when absent.
     SettingValue Stored(const char* key) const;

@@ -92,7 +92,7 @@ protected:
         return {
             {"button",
              [this] {
-                 QTest::mouseClick(Control("cmdGetMapLump"), Qt::LeftButton);
+                 Click("cmdGetMapLump");
              }},
             {"menu item",
              [this] {
@@ -146,7 +146,7 @@ TEST_F(FirstMap, AMapTheGameLacksIsShownWithAWarningAndNotStored) {
     }
     // Run takes the name shown.
     desktop.AnswerStart(1);
-    QTest::mouseClick(Control("cmdRun"), Qt::LeftButton);
+    Click("cmdRun");
     ASSERT_EQ(desktop.starts.size(), 1u);
     const Strings& arguments = desktop.starts[0].arguments;
     ASSERT_GE(arguments.size(), 2u);

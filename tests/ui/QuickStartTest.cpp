@@ -6,15 +6,12 @@
 #include "launch/CommandLine.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 namespace kb {
@@ -38,7 +35,6 @@ protected:
         return Control<QComboBox>(box)->currentText().toStdString();
     }
     bool Ticked(const char* box) { return Control<QCheckBox>(box)->isChecked(); }
-    void Click(const char* button) { QTest::mouseClick(Control(button), Qt::LeftButton); }
 };
 
 TEST_F(QuickStart, FirstStartSelectsNoEngineNoGameAndTheMiddleSkill) {

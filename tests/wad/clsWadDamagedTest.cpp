@@ -20,13 +20,10 @@ namespace {
 
 using namespace std::string_literals;
 using test::AllocationProbe;
+using test::Bytes;
 using test::Le32;
 using test::TempDir;
 using test::WadBuilder;
-
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 TEST(clsWadDamaged, HeadersNoWadCanHaveAreNotWads) {
     TempDir dir;

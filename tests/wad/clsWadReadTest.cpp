@@ -13,12 +13,9 @@ namespace kb {
 namespace {
 
 using namespace std::string_literals;
+using test::Bytes;
 using test::TempDir;
 using test::WadBuilder;
-
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 void ExpectEmpty(const clsWad& wad) {
     EXPECT_EQ(wad.WadLumps(), "-1");

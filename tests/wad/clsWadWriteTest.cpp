@@ -17,14 +17,11 @@ namespace kb {
 namespace {
 
 using namespace std::string_literals;
+using test::Bytes;
 using test::Le32;
 using test::ReadFile;
 using test::TempDir;
 using test::WadBuilder;
-
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 TEST(clsWadWrite, CreatesTheLayoutOfTheFormat) {
     TempDir dir;
