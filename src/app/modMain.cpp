@@ -2,7 +2,11 @@
 
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
+#include "ui/frmCredits.h"
+#include "ui/frmDemoSave.h"
+#include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
+#include "ui/frmSetup.h"
 
 #include <filesystem>
 #include <system_error>
@@ -66,9 +70,16 @@ bool modMain::Main() {
         state_.AutoDetect.NewConfiguration();
     }
 
-    main_ = std::make_unique<frmMain>(state_, desktop_);
+    // Created hidden, in this order; the main window loads its choices first.
+    main_ = std::make_unique<frmMain>(state_, desktop_, forms_);
+    forms_.Main = main_.get();
     QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
     main_->Form_Load();
+    forms_.Setup = new frmSetup(state_, desktop_, forms_, main_.get());
+    forms_.EngineSettings = new frmEngineSettings(state_, desktop_, forms_, main_.get());
+    forms_.DemoSave = new frmDemoSave(state_, desktop_, forms_, main_.get());
+    forms_.Credits = new frmCredits(state_, desktop_, forms_, main_.get());
+    forms_.Setup->SetupLists();
 
     main_->show();
     return true;
@@ -85,7 +96,14 @@ void modMain::ShutDown() {
     }
 
     // Closed but not destroyed: ShutDown usually runs inside one of the main
-    // window's own handlers. The object goes with this one.
+    // window's own handlers. The objects go with this one.
+    for (QDialog* dialog :
+         {static_cast<QDialog*>(forms_.Credits), static_cast<QDialog*>(forms_.DemoSave),
+          static_cast<QDialog*>(forms_.EngineSettings), static_cast<QDialog*>(forms_.Setup)}) {
+        if (dialog != nullptr) {
+            dialog->close();
+        }
+    }
     if (main_) {
         main_->Unload();
     }

@@ -4,6 +4,8 @@
 // creates the windows and shows the main window; at the end saves the
 // settings and closes everything.
 
+#include "ui/Forms.h"
+
 #include <functional>
 #include <memory>
 
@@ -31,12 +33,16 @@ public:
     void ShutDown();
 
     frmMain* MainWindow() const { return main_.get(); }
+    // Every window; null before start-up has created them.
+    const Forms& Windows() const { return forms_; }
 
 private:
     ProgramState& state_;
     Desktop& desktop_;
     std::function<void()> endProgram_;
+    // The dialogs are children of the main window and go with it.
     std::unique_ptr<frmMain> main_;
+    Forms forms_;
     bool shuttingDown_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/Artwork.h"
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
+#include "ui/FixedDialog.h"
 #include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
@@ -24,9 +25,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
-#include <QStyle>
 
 namespace kb {
 
@@ -153,11 +152,11 @@ QComboBox* MakeList(QWidget* parent, const char* name) {
 
 } // namespace
 
-frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
+frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      state_(state), desktop_(desktop) {
+      state_(state), desktop_(desktop), forms_(forms) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kestrelbay"));
     setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48}));
@@ -179,6 +178,8 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
     ConnectQuickStart();
     ConnectMaps();
     ConnectFiles();
+    ConnectDialogs();
+    ConnectDemos();
     cmbEngines->setFocus();
 }
 
@@ -408,11 +409,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (const QScreen* where = screen()) {
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                     where->availableGeometry())
-                     .topLeft());
-        }
+        CentreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }

@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace kb {
 
+struct Forms;
 struct ProgramState;
 struct Selection;
 class Desktop;
@@ -39,7 +40,8 @@ class frmMain : public QDialog {
     Q_OBJECT
 
 public:
-    frmMain(ProgramState& state, Desktop& desktop, QWidget* parent = nullptr);
+    // `forms` holds the other windows, which may be created after this one.
+    frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // Runs once, when start-up loads the window: sets the banner texts and
@@ -120,6 +122,17 @@ private:
     int MapIndex() const;
     std::string MapName() const;
 
+    // The buttons that open the dialogs (frmMainDialogs.cpp).
+    void ConnectDialogs();
+    void cmdSetup_Click();
+    void cmdSettings_Click();
+    void cmdAbout_Click();
+
+    // Demo recording and playback (frmMainDemos.cpp).
+    void ConnectDemos();
+    void cmdDemo_Click();
+    void cmdPlayBack_Click();
+
     // The additional files list (frmMainFiles.cpp).
     void ConnectFiles();
     int SelectedFile() const;
@@ -136,6 +149,7 @@ private:
 
     ProgramState& state_;
     Desktop& desktop_;
+    Forms& forms_;
 
     // The run mode of the next RunGame: Run clears both flags, Record and
     // Playback set one.

@@ -7,12 +7,18 @@
 #include "TempDir.h"
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
+#include "ui/frmCredits.h"
+#include "ui/frmDemoSave.h"
+#include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
+#include "ui/frmSetup.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace kb {
 namespace {
@@ -57,6 +63,13 @@ TEST_F(StartUp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
     ASSERT_NE(program.MainWindow(), nullptr);
     EXPECT_TRUE(program.MainWindow()->isVisible());
     EXPECT_TRUE(desktop.messages.empty());
+    // Every dialog exists from the start, hidden until it is asked for.
+    const Forms& windows = program.Windows();
+    for (const QWidget* dialog : std::initializer_list<const QWidget*>{
+             windows.Setup, windows.EngineSettings, windows.DemoSave, windows.Credits}) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->objectName().toStdString();
+    }
 }
 
 TEST_F(StartUp, NoEngineFileEndsWithItsMessageAndWritesNothing) {

@@ -20,7 +20,7 @@ MainWindowHarness::MainWindowHarness() {
 }
 
 void MainWindowHarness::Load() {
-    window = std::make_unique<frmMain>(state, desktop);
+    window = std::make_unique<frmMain>(state, desktop, forms);
     window->Form_Load();
 }
 

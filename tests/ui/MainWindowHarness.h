@@ -9,6 +9,7 @@
 #include "WadBuilder.h"
 #include "config/modDefinitions.h"
 #include "settings/SettingValue.h"
+#include "ui/Forms.h"
 #include "ui/frmMain.h"
 
 #include <cstdint>
@@ -67,6 +68,7 @@ protected:
     TempDir dir;
     ProgramState state;
     FakeDesktop desktop;
+    Forms forms;
     std::unique_ptr<frmMain> window;
 };
 

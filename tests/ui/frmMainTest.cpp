@@ -5,6 +5,7 @@
 
 #include "FakeDesktop.h"
 #include "config/modDefinitions.h"
+#include "ui/Forms.h"
 #include "ui/Twips.h"
 
 #include <cstdlib>
@@ -159,7 +160,8 @@ class MainWindow : public testing::Test {
 protected:
     ProgramState state;
     test::FakeDesktop desktop; // asks fail the test unless scripted
-    frmMain window{state, desktop};
+    Forms forms;               // no dialogs: the buttons that open them do nothing
+    frmMain window{state, desktop, forms};
 
     template <typename T = QWidget>
     T* Control(const char* name) {

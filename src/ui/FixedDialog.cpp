@@ -1,0 +1,50 @@
+#include "ui/FixedDialog.h"
+
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace kb {
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* where = window.screen()) {
+        window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        window.frameGeometry().size(), where->availableGeometry())
+                        .topLeft());
+    }
+}
+
+FixedDialog::FixedDialog(QWidget* parent, const char* name, const QString& caption, int widthTwips,
+                         int heightTwips)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+    setFixedSize(TwipsSize(widthTwips, heightTwips));
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+    // Only the first time: afterwards the dialog reappears where the user left it.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        CentreOnScreen(*this);
+    }
+    QDialog::showEvent(event);
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancelButton_ != nullptr && cancelButton_->isEnabled()) {
+            cancelButton_->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kb

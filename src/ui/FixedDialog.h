@@ -1,0 +1,39 @@
+#pragma once
+
+// The frame every dialog shares: a fixed client area given in twips, centred
+// on the screen when first shown, hidden (never destroyed) when closed, so
+// that it keeps its state between showings. Enter presses the default button
+// unless another button has the focus; Escape presses the cancel button, and
+// does nothing in a dialog without one.
+
+#include <QDialog>
+
+class QPushButton;
+class QWidget;
+
+namespace kb {
+
+// Moves a top-level window to the middle of its screen's free area.
+void CentreOnScreen(QWidget& window);
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `name` is the window's established name (its objectName).
+    FixedDialog(QWidget* parent, const char* name, const QString& caption, int widthTwips,
+                int heightTwips);
+
+protected:
+    // Escape presses `button`; nullptr (the default) makes Escape do nothing.
+    void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* cancelButton_ = nullptr;
+    bool shownBefore_ = false;
+};
+
+} // namespace kb

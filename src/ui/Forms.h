@@ -1,0 +1,25 @@
+#pragma once
+
+// The program's five windows. Each exists once for the whole run; start-up
+// creates them in this order and every window reaches the others through
+// this one record, as the dialogs call back into each other (the setup
+// dialog opens the engine settings and refreshes the main window). A window
+// that does not exist (in a test that builds one window alone) is null.
+
+namespace kb {
+
+class frmMain;
+class frmSetup;
+class frmEngineSettings;
+class frmDemoSave;
+class frmCredits;
+
+struct Forms {
+    frmMain* Main = nullptr;
+    frmSetup* Setup = nullptr;
+    frmEngineSettings* EngineSettings = nullptr;
+    frmDemoSave* DemoSave = nullptr;
+    frmCredits* Credits = nullptr;
+};
+
+} // namespace kb
