@@ -12,19 +12,33 @@
 #include <utility>
 
 #include <QApplication>
-#include <QStringList>
+
+namespace {
+
+// The folder of the running program, as the bytes the system gives: a name
+// that is no valid UTF-8 must still lead to the engines folder beside it.
+std::string ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && self.is_absolute()) {
+        return self.parent_path().string();
+    }
+    return kb::FromQt(QCoreApplication::applicationDirPath());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
 
     kb::ProgramState state;
-    state.ProgramFolder = kb::FromQt(QCoreApplication::applicationDirPath());
-    // Qt has taken out its own options (-platform, -style, ...); every other
-    // argument names one file. A relative name is made absolute here: the
-    // engine runs in its own folder and would look for it there.
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        std::string path = kb::FromQt(arguments[i]);
+    state.ProgramFolder = ProgramFolder();
+    // Every other argument names one file, taken as the bytes given. A
+    // relative name is made absolute here: the engine runs in its own folder
+    // and would look for it there.
+    for (int i = 1; i < argc; ++i) {
+        std::string path = argv[i];
         std::error_code error;
         if (!path.empty() && !path.starts_with('/')) {
             const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -221,11 +221,16 @@ void QtDesktop::WaitForProcess(ProcessId process) {
 }
 
 bool QtDesktop::OpenDocument(const std::string& pathOrAddress) {
-    const QString text = ToQt(pathOrAddress);
-    if (HasUrlScheme(pathOrAddress) && !QFileInfo::exists(text)) {
-        return QDesktopServices::openUrl(QUrl(text));
+    const QByteArray bytes(pathOrAddress.data(), static_cast<qsizetype>(pathOrAddress.size()));
+    if (HasUrlScheme(pathOrAddress) && !QFileInfo::exists(QFile::decodeName(bytes))) {
+        return QDesktopServices::openUrl(QUrl(ToQt(pathOrAddress)));
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(AbsolutePath(pathOrAddress))));
+    // Percent-encoded from the bytes, so that a name that is no valid UTF-8
+    // still names the same file.
+    const std::string path = AbsolutePath(pathOrAddress);
+    const QByteArray encoded =
+        QByteArray(path.data(), static_cast<qsizetype>(path.size())).toPercentEncoding("/");
+    return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode));
 }
 
 } // namespace kb

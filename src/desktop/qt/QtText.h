@@ -1,20 +1,27 @@
 #pragma once
 
-// Paths and texts are bytes in the local 8-bit encoding; Qt holds them as
-// QString.
+// Paths and texts are bytes (UTF-8 by convention); Qt holds them as QString.
+// The conversion is lossless both ways, also for bytes that are no valid
+// UTF-8 (a Latin-1 file name, a hand-edited settings file): each such byte
+// becomes a lone surrogate U+DC80..U+DCFF, which valid UTF-8 never yields,
+// and turns back into the same byte. Qt shows it as a replacement mark, and
+// whatever the user did not edit comes back unchanged.
 
 #include <string>
+#include <string_view>
 
 #include <QString>
 
 namespace kb {
 
+QString ToQt(std::string_view text);
 inline QString ToQt(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    return ToQt(std::string_view(text));
+}
+inline QString ToQt(const char* text) {
+    return ToQt(std::string_view(text));
 }
 
-inline std::string FromQt(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
+std::string FromQt(const QString& text);
 
 } // namespace kb
