@@ -360,29 +360,46 @@ TEST_F(Starting, AnIncompleteSelectionIsReportedAndStartsNothing) {
     }
 }
 
-TEST_F(Starting, ARefusedStartIsReported) {
+TEST_F(Starting, ARefusedStartIsReportedWithItsCause) {
+    WorkedExample();
+    const std::string folder = state.Engines[0].Path + "/";
+    test::WriteFile(folder + "unpacked", "\x7f"
+                                         "ELF");
+    const std::string runFailed(kRunFailedMessage);
+    const std::string launchFailed(kLaunchFailedMessage);
+    const std::string notExecutable = "The file " + folder +
+                                      "unpacked is not executable: it lacks the permission to run "
+                                      "as a program.";
+    const std::string missing = "The file " + folder + "no-such-engine does not exist.";
     struct Case {
         const char* button;
-        bool programThere; // else the desktop refuses the start
-        std::string_view message;
+        const char* executable;
+        bool asked; // the desktop is asked, and refuses
+        std::string message;
     };
     const Case cases[] = {
-        {"cmdRun", true, kRunFailedMessage},
-        {"cmdRun", false, kRunFailedMessage},
-        {"cmdLaunch", true, kLaunchFailedMessage},
-        {"cmdLaunch", false, kLaunchFailedMessage},
+        {"cmdRun", "engine", true, runFailed},
+        {"cmdRun", "no-such-engine", false, runFailed + "\r\n" + missing},
+        {"cmdRun", "unpacked", false, runFailed + "\r\n" + notExecutable},
+        {"cmdLaunch", "engine", true, launchFailed},
+        {"cmdLaunch", "no-such-engine", false, launchFailed + "\r\n" + missing},
+        {"cmdLaunch", "unpacked", false, launchFailed + "\r\n" + notExecutable},
     };
-    WorkedExample();
     Load();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + (c.programThere ? " refused" : " missing"));
-        state.Engines[0].Executable = c.programThere ? "engine" : "no-such-engine";
+        SCOPED_TRACE(std::string(c.button) + " " + c.executable);
+        state.Engines[0].Executable = c.executable;
         desktop.messages.clear();
-        if (c.programThere) {
+        desktop.calls.clear();
+        if (c.asked) {
             desktop.AnswerStart(std::nullopt);
         }
         desktop.ExpectMessageBox();
         Click(c.button);
+        // Nothing is opened as a document.
+        const Strings calls =
+            c.asked ? Strings{"StartProcess", "MessageBox"} : Strings{"MessageBox"};
+        EXPECT_EQ(desktop.calls, calls);
         ASSERT_EQ(desktop.messages.size(), 1u);
         EXPECT_EQ(desktop.messages[0].text, c.message);
         EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Exclamation);
