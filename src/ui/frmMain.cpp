@@ -10,6 +10,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <limits>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -269,6 +270,9 @@ void frmMain::CreateQuickStart() {
     lblParameters =
         MakeLabel(frame, "lblParameters", QStringLiteral("Additional command line parameters"));
     txtParameters = Make<QLineEdit>(frame, "txtParameters");
+    // Qt cuts a line edit's text at 32,767 characters unless told otherwise;
+    // the parameters have no limit of their own.
+    txtParameters->setMaxLength(std::numeric_limits<int>::max());
 
     lblMap = MakeLabel(frame, "lblMap", QStringLiteral("Map"));
     cmbMaps = Make<QComboBox>(frame, "cmbMaps");

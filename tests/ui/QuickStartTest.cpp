@@ -170,6 +170,26 @@ TEST_F(QuickStart, EveryChangeIsStoredAtOnce) {
               (Strings{"-iwad", state.IWads[1].Value, "-skill", "1", "-warp", "5"}));
 }
 
+// The parameters box holds any length: nothing is cut when the window
+// loads, and typing goes on at the end.
+TEST_F(QuickStart, LongParametersAreKeptWhole) {
+    TwoOfEach();
+    std::string parameters;
+    while (parameters.size() < 100'000) {
+        parameters += " -file /wads/level" + std::to_string(parameters.size()) + ".wad";
+    }
+    Store("parameters", parameters);
+    Load();
+    Show();
+    auto* box = Control<QLineEdit>("txtParameters");
+    EXPECT_EQ(box->text().size(), static_cast<qsizetype>(parameters.size()));
+    EXPECT_EQ(Stored("parameters"), SettingValue(parameters));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, " -x");
+    EXPECT_EQ(Stored("parameters"), SettingValue(parameters + " -x"));
+}
+
 TEST_F(QuickStart, PickingTheSelectedEntryAgainStoresItAgain) {
     TwoOfEach();
     Store("engine", Int16(1));
