@@ -190,6 +190,47 @@ TEST_F(QuickStart, LongParametersAreKeptWhole) {
     EXPECT_EQ(Stored("parameters"), SettingValue(parameters + " -x"));
 }
 
+// Typing writes nothing, also a name that equals an entry, whichever way the
+// typing ends: only choosing from the list does. Run takes the typed name.
+TEST_F(QuickStart, TypingAMapNameStoresNothing) {
+    TwoOfEach();
+    Store("engine", Int16(0));
+    Store("iwad", Int16(1));
+    Store("map", Int16(6));
+    Load();
+    Show();
+    auto* maps = Control<QComboBox>("cmbMaps");
+    for (const Qt::Key end : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(end);
+        maps->setFocus();
+        maps->lineEdit()->selectAll();
+        QTest::keyClicks(maps, "MAP05");
+        desktop.starts.clear();
+        if (end != Qt::Key_Tab) {
+            desktop.AnswerStart(1); // Enter runs the game
+        }
+        QTest::keyClick(maps, end);
+        EXPECT_EQ(Stored("map"), Int16(6));
+        EXPECT_EQ(Index("cmbMaps"), 6);
+        EXPECT_EQ(Text("cmbMaps"), "MAP05");
+        if (end != Qt::Key_Tab) {
+            ASSERT_EQ(desktop.starts.size(), 1u);
+            const Strings& arguments = desktop.starts[0].arguments;
+            EXPECT_EQ(Strings(arguments.end() - 2, arguments.end()), (Strings{"-warp", "5"}));
+        }
+    }
+    // Leaving the box by the mouse ends the typing too.
+    maps->setFocus();
+    maps->lineEdit()->selectAll();
+    QTest::keyClicks(maps, "MAP02");
+    Click("chkNoMonsters");
+    EXPECT_EQ(Stored("map"), Int16(6));
+    // Choosing from the list still stores.
+    Pick("cmbMaps", 4);
+    EXPECT_EQ(Stored("map"), Int16(4));
+    EXPECT_EQ(Text("cmbMaps"), "MAP05");
+}
+
 TEST_F(QuickStart, PickingTheSelectedEntryAgainStoresItAgain) {
     TwoOfEach();
     Store("engine", Int16(1));
