@@ -96,6 +96,12 @@ TEST_F(FileList, AddAppendsTheChosenFilesAndLeavesTheSelectionWhereItWas) {
          {"/my wads/b.wad", "/my wads/a.deh"},
          {"/my wads/b.wad", "/my wads/a.deh"}},
         {"two in the root", {"/a.wad", "/b.wad"}, {"/a.wad", "/b.wad"}},
+        {"two folders at once",
+         {"/data/music.wad", "/data dir/doom one.wad"},
+         {"/data/music.wad", "/data dir/doom one.wad"}},
+        {"a folder and one inside it",
+         {"/wads/x.wad", "/wads/new/y.wad"},
+         {"/wads/x.wad", "/wads/new/y.wad"}},
         {"the same file again", {"/wads/x.wad"}, {"/wads/x.wad"}},
         {"cancelled", {}, {}},
     };
