@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,6 +177,12 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, QWidget* parent)
     FitCaptions();
 
     cmdRun->setDefault(true);
+    // Every button sees its keys here first (eventFilter), the window the
+    // keys no control takes.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->installEventFilter(this);
+    }
+    installEventFilter(this);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
     ConnectQuickStart();
     ConnectMaps();
@@ -422,6 +429,15 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // A Return key held down would press the button again with every
+        // repeat, starting the engine some 25 times a second: one press,
+        // one start.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            return true;
+        }
+    }
     if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
         return true;
     }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -377,6 +379,37 @@ TEST_F(Starting, RunTakesTheMapNameShownAndNothingElseBeyondTheChoices) {
     ASSERT_EQ(desktop.starts.size(), 1u);
     EXPECT_EQ(desktop.starts[0].arguments,
               (Strings{"-iwad", Game(), "-skill", "3", "-warp", "2", "4"}));
+}
+
+// Held down, the Return key repeats; the game starts once per press,
+// wherever the focus is.
+TEST_F(Starting, AHeldReturnKeyStartsTheGameOnce) {
+    WorkedExample();
+    Load();
+    Show();
+    for (const char* focus : {"cmdRun", "cmdLaunch", "cmbSkill", "txtParameters", "lstFiles"}) {
+        SCOPED_TRACE(focus);
+        Control(focus)->setFocus();
+        desktop.starts.clear();
+        desktop.AnswerStart(1);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            // As the window system sends a held key: the first press, then
+            // repeated releases and presses.
+            for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                if (repeat == 0 && type == QEvent::KeyRelease) {
+                    continue;
+                }
+                QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                              repeat > 0);
+                QApplication::sendEvent(QApplication::focusWidget(), &key);
+            }
+        }
+        EXPECT_EQ(desktop.starts.size(), 1u);
+        // The next press starts it again.
+        desktop.AnswerStart(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(desktop.starts.size(), 2u);
+    }
 }
 
 TEST_F(Starting, AnIncompleteSelectionIsReportedAndStartsNothing) {
