@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kMapLumps[] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
                                      "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
-constexpr std::int32_t kMapEvery = 1000;
 
 void Put32(std::string& bytes, std::size_t at, std::int32_t value) {
     PutInt32LE(reinterpret_cast<std::uint8_t*>(bytes.data() + at), value);
@@ -19,10 +18,10 @@ void Put32(std::string& bytes, std::size_t at, std::int32_t value) {
 
 } // namespace
 
-std::string SyntheticWad(std::int32_t lumps) {
+std::string SyntheticWad(std::int32_t lumps, std::int32_t mapEvery) {
     // Only the THINGS lumps carry data: ten bytes each.
     constexpr std::int32_t kThingsSize = 10;
-    const std::int32_t maps = lumps / kMapEvery;
+    const std::int32_t maps = lumps / mapEvery;
     const std::int32_t dataSize = maps * kThingsSize;
     const std::int32_t dirOffset = 12 + dataSize;
     std::string bytes(static_cast<std::size_t>(dirOffset) + 16 * std::size_t(lumps), '\0');
@@ -34,11 +33,11 @@ std::string SyntheticWad(std::int32_t lumps) {
     char name[16];
     for (std::int32_t i = 0; i < lumps; ++i) {
         const std::size_t entry = static_cast<std::size_t>(dirOffset) + 16 * std::size_t(i);
-        const std::int32_t inMap = i % kMapEvery;
+        const std::int32_t inMap = i % mapEvery;
         std::int32_t size = 0;
-        if (inMap == 0 && i / kMapEvery < maps) {
-            std::snprintf(name, sizeof name, "M%07d", static_cast<int>(i / kMapEvery));
-        } else if (inMap >= 1 && inMap <= 10 && i / kMapEvery < maps) {
+        if (inMap == 0 && i / mapEvery < maps) {
+            std::snprintf(name, sizeof name, "M%07d", static_cast<int>(i / mapEvery));
+        } else if (inMap >= 1 && inMap <= 10 && i / mapEvery < maps) {
             std::snprintf(name, sizeof name, "%s", kMapLumps[inMap - 1]);
             size = inMap == 1 ? kThingsSize : 0;
         } else {
@@ -58,8 +57,8 @@ std::string SyntheticWad(std::int32_t lumps) {
     return bytes;
 }
 
-bool WriteSyntheticWad(const std::string& path, std::int32_t lumps) {
-    const std::string bytes = SyntheticWad(lumps);
+bool WriteSyntheticWad(const std::string& path, std::int32_t lumps, std::int32_t mapEvery) {
+    const std::string bytes = SyntheticWad(lumps, mapEvery);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);

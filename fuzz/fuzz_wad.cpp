@@ -1,6 +1,8 @@
 // Opens arbitrary bytes as a WAD and runs everything a launcher does with
 // one (both map scans, lookups, lump reads), then appends a lump to it and
-// scans it again. The bytes live in an in-memory file, rewritten per input.
+// scans it again. The map scans, which read the directory from the file in
+// pieces, must agree with the scans written plainly over the lumps of the
+// opened WAD. The bytes live in an in-memory file, rewritten per input.
 
 #include "wad/MapList.h"
 #include "wad/clsWad.h"
@@ -8,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,8 +20,7 @@ namespace {
 
 class CountingBox : public kb::MapBox {
 public:
-    void Clear() override { count = 0; }
-    void AddItem(const std::string& Item) override { count += Item.size() <= 8 ? 1 : 1000; }
+    void SetMaps(kb::MapListing Maps) override { count = Maps.Names.size(); }
     std::size_t count = 0;
 };
 
@@ -47,9 +49,44 @@ void Put(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+// The map list: after a marker the next ten lumps are never markers.
+std::vector<std::string> PlainMapNames(const kb::clsWad& wad) {
+    std::vector<std::string> names;
+    for (std::int64_t i = 0; i <= std::int64_t{wad.LastLump()} - 1; ++i) {
+        if (wad.LumpName(static_cast<std::int32_t>(i + 1)) == "THINGS") {
+            names.push_back(wad.LumpName(static_cast<std::int32_t>(i)));
+            i += 10;
+        }
+    }
+    return names;
+}
+
+// The lowest map: ten lumps are skipped only after a new lowest one.
+std::optional<std::string> PlainLowestMap(const kb::clsWad& wad) {
+    std::optional<std::string> best;
+    for (std::int64_t i = 0; i <= std::int64_t{wad.LastLump()} - 1; ++i) {
+        const std::string cur = wad.LumpName(static_cast<std::int32_t>(i));
+        if ((!best || cur < *best) && wad.LumpName(static_cast<std::int32_t>(i + 1)) == "THINGS") {
+            best = cur;
+            i += 10;
+        }
+    }
+    return best;
+}
+
+void CompareScans(const kb::clsWad& wad, const std::string& path) {
+    // A directory may claim a hundred million entries, all but a few zeros:
+    // the plain scans would take too long.
+    if (wad.LastLump() > 100'000) {
+        return;
+    }
+    if (kb::MapNames(path, 1 << 20).Names != PlainMapNames(wad) ||
+        kb::LowestMap(path) != PlainLowestMap(wad)) {
+        std::abort();
+    }
+}
+
 void Inspect(kb::clsWad& wad, bool readLumps) {
-    (void)kb::MapNames(wad);
-    (void)kb::LowestMap(wad);
     (void)wad.NumForName(" things ");
     (void)wad.NumForName("");
     (void)wad.WastedSpace();
@@ -82,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         kb::clsWad wad;
         wad.OpenWad(path);
+        CompareScans(wad, path);
         Inspect(wad, true);
         if (wad.WadSize() < 1 << 20) {
             const std::vector<std::uint8_t> lump(5, 0x41);
@@ -94,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was written may now lie far into a sparse file: no lump reads.
     kb::clsWad again;
     again.OpenWad(path);
+    CompareScans(again, path);
     Inspect(again, false);
     return 0;
 }

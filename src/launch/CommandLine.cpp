@@ -52,8 +52,10 @@ std::string Quoted(std::string_view Text) {
     return result;
 }
 
-// Launch passes the game WAD path bare; one that would not survive the
-// argument split as a single argument gets quotes after all.
+// Bare where the text reaches the engine whole anyway; with quotes where
+// the argument split would cut it: the game WAD path of Launch, and a map
+// name, which comes from a WAD file (a marker lump named "0 -TURBO" would
+// otherwise add a switch).
 std::string BareOrQuoted(std::string_view Text) {
     const bool needsQuotes = Text.find_first_of(" \t\n\v\f\r\"") != std::string_view::npos;
     return needsQuotes ? Quoted(Text) : std::string(Text);
@@ -102,7 +104,7 @@ std::string MapParameter(std::string_view MapName) {
     if (n.size() == 5 && n.starts_with("MAP")) {
         return "-warp " + std::to_string(LeadingNumber(n.substr(3, 2)));
     }
-    return "+map " + name;
+    return "+map " + BareOrQuoted(name);
 }
 
 std::string EngineProgram(const EngineInfo& Engine) {

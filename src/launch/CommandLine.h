@@ -76,7 +76,8 @@ inline std::string EngineParameters(const ProgramState& State, std::int16_t Engi
 }
 
 // The map argument: "-warp E M" for ExMy names, "-warp N" for MAPnn names,
-// "+map NAME" (upper case) for any other name.
+// "+map NAME" (upper case) for any other name; a name holding white space or
+// a quote is quoted as paths are, so that it stays one argument.
 std::string MapParameter(std::string_view MapName);
 
 // The engine's program file: its folder and executable. "" for an index

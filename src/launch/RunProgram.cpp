@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace kb {
 
@@ -59,7 +60,49 @@ Target Classify(const std::string& name) {
     return HasUrlScheme(name) ? Target::Document : Target::Missing;
 }
 
+// Starts a file known to be an executable program.
+bool Start(Desktop& desktop, const std::string& name, const std::string& arguments, bool wait) {
+    // What FolderOfFile gives for a file known to exist, without asking the
+    // file system again.
+    const auto process =
+        desktop.StartProcess(name, SplitArguments(arguments), FolderWithSeparator(name));
+    if (!process) {
+        return false;
+    }
+    if (wait) {
+        desktop.WaitForProcess(*process);
+    }
+    return true;
+}
+
 } // namespace
+
+ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
+                          const std::string& FileName, const std::string& Arguments,
+                          [[maybe_unused]] int ShowCmd, bool Wait) {
+    const std::string name = CompleteName(ProgramFolder, FileName);
+    // The file system would see only the part before a NUL.
+    if (name.find('\0') != std::string::npos) {
+        return {false, "The file " + name.substr(0, name.find('\0')) + " does not exist."};
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (!fs::exists(status)) {
+        return {false, "The file " + name + " does not exist."};
+    }
+    if (status.type() != fs::file_type::regular) {
+        return {false, status.type() == fs::file_type::directory
+                           ? name + " is a folder, not a program."
+                           : name + " is not a program file."};
+    }
+    // Whether this user may run it, as the start itself will ask.
+    if (::access(name.c_str(), X_OK) != 0) {
+        return {false, "The file " + name +
+                           " is not executable: it lacks the permission to run "
+                           "as a program."};
+    }
+    return {Start(desktop, name, Arguments, Wait), ""};
+}
 
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
                 const std::string& Arguments, [[maybe_unused]] int ShowCmd, bool Wait) {
@@ -69,19 +112,8 @@ bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::s
         return false;
     }
     switch (Classify(name)) {
-    case Target::Program: {
-        // What FolderOfFile gives for a file known to exist, without asking
-        // the file system again.
-        const auto process =
-            desktop.StartProcess(name, SplitArguments(Arguments), FolderWithSeparator(name));
-        if (!process) {
-            return false;
-        }
-        if (Wait) {
-            desktop.WaitForProcess(*process);
-        }
-        return true;
-    }
+    case Target::Program:
+        return Start(desktop, name, Arguments, Wait);
     case Target::Document:
         return desktop.OpenDocument(name);
     case Target::Missing:

@@ -27,6 +27,23 @@ inline constexpr int kShowMinNoActive = 7;
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
                 const std::string& Arguments, int ShowCmd, bool Wait);
 
+// What StartProgram did: started the program, or why it did not.
+struct ProgramStart {
+    bool Started = false;
+    // Why not, naming the file, where the file itself is the cause; "" when
+    // started or when the desktop refused a program file.
+    std::string Reason;
+};
+
+// Starts FileName (completed as RunProgram does) as a program, with
+// Arguments and waiting as RunProgram does, and nothing else: a file that is
+// not an executable regular file is never handed to the desktop to open,
+// which would show an engine unpacked without its execute permission in a
+// text editor, or a folder in the file manager.
+ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
+                          const std::string& FileName, const std::string& Arguments, int ShowCmd,
+                          bool Wait);
+
 // Opens FileName (completed as RunProgram does) with the desktop's program
 // for it, and never starts it, even when it carries execute permission: a
 // text file unpacked from an archive may, and viewing it must not run it.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <limits>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -174,6 +176,12 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
     FitCaptions();
 
     cmdRun->setDefault(true);
+    // Every button sees its keys here first (eventFilter), the window the
+    // keys no control takes.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->installEventFilter(this);
+    }
+    installEventFilter(this);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
     ConnectQuickStart();
     ConnectMaps();
@@ -270,6 +278,9 @@ void frmMain::CreateQuickStart() {
     lblParameters =
         MakeLabel(frame, "lblParameters", QStringLiteral("Additional command line parameters"));
     txtParameters = Make<QLineEdit>(frame, "txtParameters");
+    // Qt cuts a line edit's text at 32,767 characters unless told otherwise;
+    // the parameters have no limit of their own.
+    txtParameters->setMaxLength(std::numeric_limits<int>::max());
 
     lblMap = MakeLabel(frame, "lblMap", QStringLiteral("Map"));
     cmbMaps = Make<QComboBox>(frame, "cmbMaps");
@@ -415,6 +426,15 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // A Return key held down would press the button again with every
+        // repeat, starting the engine some 25 times a second: one press,
+        // one start.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            return true;
+        }
+    }
     if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
         return true;
     }

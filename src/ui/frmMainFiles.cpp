@@ -34,6 +34,20 @@ bool IsWadName(const std::string& path) {
 constexpr std::uint32_t kAddFlags =
     OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
 
+// The entry under a point of the list's client area, as a Windows list box
+// finds it: the free space below the last entry belongs to the last entry.
+// -1 over no entry (an empty list, or outside the client area).
+int ListIndexFromPoint(const QListWidget& list, QPoint at) {
+    if (const QModelIndex under = list.indexAt(at); under.isValid()) {
+        return under.row();
+    }
+    const int count = list.count();
+    if (count == 0 || !list.viewport()->rect().contains(at)) {
+        return -1;
+    }
+    return at.y() > list.visualItemRect(list.item(count - 1)).bottom() ? count - 1 : -1;
+}
+
 } // namespace
 
 void frmMain::ConnectFiles() {
@@ -184,24 +198,44 @@ bool frmMain::FileListMouseEvent(QEvent* event) {
         return false;
     }
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex under = lstFiles->indexAt(mouse->position().toPoint());
+    const QPoint at = mouse->position().toPoint();
+    const int entry = ListIndexFromPoint(*lstFiles, at);
     if (type == QEvent::MouseMove) {
         // The full path, which the narrow list may cut off.
-        if (under.isValid()) {
-            lstFiles->setToolTip(under.data().toString());
+        if (entry >= 0) {
+            lstFiles->setToolTip(lstFiles->item(entry)->text());
         }
+        if (mouse->buttons() == Qt::NoButton) {
+            return false;
+        }
+    }
+    if (mouse->button() == Qt::RightButton) {
+        // The right button acts on its release, and only once an entry is
+        // selected: pressing it selects nothing.
+        if (type == QEvent::MouseButtonRelease && SelectedFile() >= 0) {
+            lstFiles->setFocus(Qt::MouseFocusReason);
+            if (entry >= 0) {
+                SelectFile(entry);
+                mnuFileList->popup(mouse->globalPosition().toPoint());
+            }
+        }
+        return true;
+    }
+    // A click never leaves this single-selection list without a selection:
+    // below the last entry it acts on the last entry, and Ctrl does not
+    // take the selected entry out of the selection.
+    const bool pressed = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool below = entry >= 0 && !lstFiles->indexAt(at).isValid();
+    const bool deselects = pressed && entry >= 0 && entry == SelectedFile() &&
+                           mouse->modifiers().testFlag(Qt::ControlModifier);
+    if (!below && !deselects) {
         return false;
     }
-    if (mouse->button() != Qt::RightButton) {
-        return false;
-    }
-    // The right button acts on its release, and only once an entry is
-    // selected: pressing it selects nothing.
-    if (type == QEvent::MouseButtonRelease && SelectedFile() >= 0) {
+    if (pressed) {
         lstFiles->setFocus(Qt::MouseFocusReason);
-        if (under.isValid()) {
-            SelectFile(under.row());
-            mnuFileList->popup(mouse->globalPosition().toPoint());
+        SelectFile(entry);
+        if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            lstFiles_DblClick();
         }
     }
     return true;

@@ -16,14 +16,19 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace kb {
 
 void frmMain::ConnectMaps() {
-    // A typed name picks no entry: no completion from the list, and Enter
-    // does not look the name up among the entries.
+    // A typed name picks no entry: no completion from the list, and when
+    // the typing ends (Enter, Tab, a click elsewhere) the box does not look
+    // the name up among the entries, which would select and store the entry
+    // of that name. Only a choice from the list stores the map.
     cmbMaps->setCompleter(nullptr);
     cmbMaps->setDuplicatesEnabled(true);
+    QObject::disconnect(cmbMaps->lineEdit(), &QLineEdit::editingFinished, cmbMaps, nullptr);
+    QObject::disconnect(cmbMaps->lineEdit(), &QLineEdit::returnPressed, cmbMaps, nullptr);
     connect(cmdGetMapLump, &QPushButton::clicked, this, &frmMain::itmUseFirstMap_Click);
     connect(itmUseFirstMap, &QAction::triggered, this, &frmMain::itmUseFirstMap_Click);
 }

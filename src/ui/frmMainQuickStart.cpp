@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,16 @@ namespace {
 int StoredIndex(const ProgramState& state, const char* key) {
     const std::optional<SettingValue> value = state.Config.ReadSetting(key);
     return value ? ValueInt16(*value).value_or(-1) : -1;
+}
+
+// The failure message, and on a line of its own why the engine could not
+// be started, where the engine file is the cause.
+std::string StartFailedMessage(std::string_view message, const ProgramStart& start) {
+    std::string text(message);
+    if (!start.Reason.empty()) {
+        text += "\r\n" + start.Reason;
+    }
+    return text;
 }
 
 } // namespace
@@ -196,9 +207,10 @@ void frmMain::RunGame() {
     if (RecordDemo) {
         choice.DemoFileName = TemporaryDemoFile(engine);
     }
-    if (!RunProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
-                    RunCommandLine(state_, choice), kShow, RecordDemo)) {
-        desktop_.MessageBox(std::string(kRunFailedMessage), MessageIcon::Exclamation);
+    const ProgramStart start = StartProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
+                                            RunCommandLine(state_, choice), kShow, RecordDemo);
+    if (!start.Started) {
+        desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
 }
 
@@ -208,9 +220,12 @@ void frmMain::cmdLaunch_Click() {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
-    if (!RunProgram(desktop_, state_.ProgramFolder, EngineProgram(state_, choice.Engine),
-                    LaunchCommandLine(state_, choice), kShow, false)) {
-        desktop_.MessageBox(std::string(kLaunchFailedMessage), MessageIcon::Exclamation);
+    const ProgramStart start =
+        StartProgram(desktop_, state_.ProgramFolder, EngineProgram(state_, choice.Engine),
+                     LaunchCommandLine(state_, choice), kShow, false);
+    if (!start.Started) {
+        desktop_.MessageBox(StartFailedMessage(kLaunchFailedMessage, start),
+                            MessageIcon::Exclamation);
     }
 }
 

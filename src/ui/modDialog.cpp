@@ -6,6 +6,9 @@
 #include "settings/SettingValue.h"
 #include "text/PathText.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kb {
@@ -42,6 +45,27 @@ std::string StartFolder(const ProgramState& state, const std::string& fileName) 
     return folder;
 }
 
+// The deepest folder that holds every path, without the "/" that ends it
+// (the root as ""), so that the folder, a "/" and the rest of a path give
+// that path exactly; the rest may then hold folders of its own. Nothing
+// when the paths share no folder at all.
+std::optional<std::string> CommonFolder(const std::vector<std::string>& paths) {
+    std::string_view folder = FolderPart(paths.front());
+    for (;;) {
+        const bool holdsAll = std::all_of(paths.begin(), paths.end(), [folder](const auto& path) {
+            return path.size() > folder.size() + 1 && path.starts_with(folder) &&
+                   path[folder.size()] == '/';
+        });
+        if (holdsAll) {
+            return std::string(folder);
+        }
+        if (folder.empty()) {
+            return std::nullopt;
+        }
+        folder = FolderPart(folder);
+    }
+}
+
 } // namespace
 
 std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::string& Title,
@@ -64,14 +88,19 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
         answer = chosen.front();
         folder = FolderPart(answer);
     } else {
-        // A chooser picks several files in one folder. The folder is written
-        // without a trailing "/" (the root as ""), so that folder + "/" + name
-        // is always the file's path.
-        folder = FolderPart(chosen.front());
+        // The files may come from several folders (names typed with their
+        // paths): the answer's folder is the one that holds them all, and
+        // each name is the rest of its path, so that every file keeps its
+        // own folder.
+        const std::optional<std::string> common = CommonFolder(chosen);
+        if (!common) {
+            return {};
+        }
+        folder = *common;
         answer = folder;
         for (const std::string& path : chosen) {
             answer += '\0';
-            answer += NamePart(path);
+            answer += std::string_view(path).substr(folder.size() + 1);
         }
     }
     State.Config.WriteSetting("lastdir", folder);

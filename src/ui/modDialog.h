@@ -22,8 +22,10 @@ inline constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x1000;
 inline constexpr std::uint32_t OFN_EXPLORER = 0x80000;
 
 // One file: its full path. Several files (only with OFN_ALLOWMULTISELECT):
-// the folder, then each name, separated by single NUL characters. Updates
-// "lastdir" to the folder of the choice.
+// the folder, then each name, separated by single NUL characters; files
+// from several folders give the deepest folder that holds them all, and as
+// names the rest of their paths, so that folder + "/" + name is always the
+// file's path. Updates "lastdir" to the folder of the choice.
 std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags);

@@ -1,59 +1,109 @@
 #include "wad/MapList.h"
 
+#include "wad/DirectoryReader.h"
+#include "wad/WadFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace kb {
 
 namespace {
 
 constexpr std::string_view kThings = "THINGS";
 // Lumps after a marker that the scans never examine as markers.
-constexpr std::int32_t kMapSkip = 10;
+constexpr std::int64_t kMapSkip = 10;
 
-// The next marker at or after From: the lump before the next "THINGS" that
-// has one (a "THINGS" at From itself has no marker at or after From).
-std::int32_t NextMarker(const clsWad& Wad, std::int32_t From) {
-    const std::int32_t things = Wad.FindLump(From + 1, kThings);
-    return things < 0 ? -1 : things - 1;
+// Whether a name can be "THINGS" once cleaned: most names already differ in
+// their first byte. Kept apart from IsThings so that the scan's loop holds
+// only this test.
+inline bool MayBeThings(const std::uint8_t* name) {
+    return name[0] == 'T' || name[0] == 0 || name[0] == ' ';
+}
+
+bool IsThings(const std::uint8_t* name) {
+    // Nearly always spelled so; only padding in front needs cleaning.
+    if (std::memcmp(name, "THINGS\0\0", kWadNameSize) == 0) {
+        return true;
+    }
+    if (name[0] == 'T' && std::memcmp(name, "THINGS", 6) != 0) {
+        return false;
+    }
+    char buffer[kWadNameSize];
+    return CleanEntryName(name, buffer) == kThings;
+}
+
+// Calls Found(index, name) for each lump at or after index 0 that is
+// directly followed by a lump named "THINGS", in directory order. Found
+// returns the lowest index at which the next marker may lie (markers before
+// it are passed over), or -1 to stop.
+template <typename Found>
+void ForEachMarker(const std::string& fileName, Found found) {
+    DirectoryReader reader(fileName);
+    std::int64_t earliest = 0;              // the lowest index a marker may have
+    std::int64_t expected = 0;              // where the next piece would begin
+    std::uint8_t before[kWadNameSize] = {}; // the name of the lump before the piece
+    DirectoryReader::Piece piece;
+    while (reader.Next(piece)) {
+        if (piece.First != expected) {
+            std::fill(std::begin(before), std::end(before), 0); // left out: zeros
+        }
+        // Entry k is a THINGS whose marker is entry k - 1.
+        for (std::int64_t k = std::max<std::int64_t>(0, earliest + 1 - piece.First);
+             k < piece.Count; ++k) {
+            const std::uint8_t* entry = piece.Entries + k * kWadEntrySize;
+            if (!MayBeThings(entry + kWadNameAt) || !IsThings(entry + kWadNameAt)) {
+                continue;
+            }
+            const std::uint8_t* name = k == 0 ? before : entry - kWadEntrySize + kWadNameAt;
+            char buffer[kWadNameSize];
+            earliest = found(piece.First + k - 1, CleanEntryName(name, buffer));
+            if (earliest < 0) {
+                return;
+            }
+            k = std::max(k, earliest - piece.First); // the loop adds the 1
+        }
+        std::memcpy(before,
+                    piece.Entries + std::size_t(piece.Count - 1) * kWadEntrySize + kWadNameAt,
+                    kWadNameSize);
+        expected = std::int64_t{piece.First} + piece.Count;
+    }
 }
 
 } // namespace
 
-std::vector<std::string> MapNames(const clsWad& Wad) {
-    std::vector<std::string> names;
-    for (std::int32_t marker = NextMarker(Wad, 0); marker >= 0;
-         marker = NextMarker(Wad, marker + kMapSkip + 1)) {
-        names.push_back(Wad.LumpName(marker));
+MapListing MapNames(const std::string& FileName, std::int32_t Limit) {
+    MapListing listing;
+    if (Limit <= 0) {
+        return listing;
     }
-    return names;
-}
-
-std::optional<std::string> LowestMap(const clsWad& Wad) {
-    std::optional<std::string> best;
-    for (std::int32_t marker = NextMarker(Wad, 0); marker >= 0;) {
-        std::string name = Wad.LumpName(marker);
-        // std::string compares as unsigned bytes, so "\xC9" sorts above "M".
-        if (!best || name < *best) {
-            best = std::move(name);
-            marker = NextMarker(Wad, marker + kMapSkip + 1);
-        } else {
-            marker = NextMarker(Wad, marker + 1);
+    ForEachMarker(FileName, [&](std::int64_t marker, std::string_view name) -> std::int64_t {
+        if (listing.Names.size() == static_cast<std::size_t>(Limit)) {
+            listing.More = true;
+            return -1;
         }
-    }
-    return best;
+        listing.Names.emplace_back(name);
+        return marker + kMapSkip + 1;
+    });
+    return listing;
 }
 
 std::optional<std::string> LowestMap(const std::string& FileName) {
-    clsWad wad;
-    wad.OpenWad(FileName);
-    return LowestMap(wad);
+    std::optional<std::string> best;
+    ForEachMarker(FileName, [&](std::int64_t marker, std::string_view name) -> std::int64_t {
+        // string_view compares as unsigned bytes, so "\xC9" sorts above "M".
+        if (best && !(name < std::string_view(*best))) {
+            return marker + 1;
+        }
+        best = std::string(name);
+        return marker + kMapSkip + 1;
+    });
+    return best;
 }
 
 void FillMapList(const std::string& FileName, MapBox& Box) {
-    clsWad wad;
-    wad.OpenWad(FileName);
-    Box.Clear();
-    for (const std::string& name : MapNames(wad)) {
-        Box.AddItem(name);
-    }
+    Box.SetMaps(MapNames(FileName));
 }
 
 } // namespace kb

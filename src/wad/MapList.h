@@ -3,36 +3,48 @@
 // Maps of a WAD, found by the directory's structure, not by name: a lump
 // directly followed by a lump named exactly "THINGS" is a map marker, and its
 // cleaned name (case kept) is the map's name.
+//
+// The directory is read from the file in pieces of fixed size, never whole,
+// so that a file claiming a hundred million entries costs no more memory
+// than a game's.
 
-#include "wad/clsWad.h"
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kb {
 
+// The map box stores its list positions as 16-bit numbers: it lists no more
+// maps than positions 0 to 32767 can name.
+inline constexpr std::int32_t kMaxListedMaps = 32768;
+
+struct MapListing {
+    std::vector<std::string> Names;
+    bool More = false; // the file holds more maps than Names
+};
+
 // What FillMapList fills: the map box of a window, or anything else.
 class MapBox {
 public:
     virtual ~MapBox() = default;
-    virtual void Clear() = 0;
-    virtual void AddItem(const std::string& Item) = 0;
+    // Replaces the whole list.
+    virtual void SetMaps(MapListing Maps) = 0;
 };
 
-// The map names in directory order, duplicates included. The ten lumps after
-// a marker are never taken for markers themselves, so a map of fewer than
-// ten lumps hides a marker among them.
-std::vector<std::string> MapNames(const clsWad& Wad);
+// The map names in directory order, duplicates included, at most Limit of
+// them. The ten lumps after a marker are never taken for markers
+// themselves, so a map of fewer than ten lumps hides a marker among them. A
+// missing file or one that is not a WAD has none.
+MapListing MapNames(const std::string& FileName, std::int32_t Limit = kMaxListedMaps);
 
-// The lowest map name, compared byte by byte (a proper prefix is lower; no
-// case folding or locale: E1M10 is below E1M2). Ten lumps are skipped only
-// after a marker that became the lowest so far. Nothing when there is no map.
-std::optional<std::string> LowestMap(const clsWad& Wad);
+// The lowest map name of the whole file, compared byte by byte (a proper
+// prefix is lower; no case folding or locale: E1M10 is below E1M2). Ten lumps
+// are skipped only after a marker that became the lowest so far. Nothing
+// when there is no map.
 std::optional<std::string> LowestMap(const std::string& FileName);
 
-// Replaces the box's list with MapNames of the file; a missing file or one
-// that is not a WAD leaves the box empty.
+// Replaces the box's list with MapNames of the file.
 void FillMapList(const std::string& FileName, MapBox& Box);
 
 } // namespace kb

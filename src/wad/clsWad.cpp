@@ -2,33 +2,25 @@
 
 #include "text/AsciiText.h"
 #include "wad/LittleEndian.h"
+#include "wad/WadFormat.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace kb {
 
 namespace {
 
-constexpr std::int32_t kHeaderSize = 12;
-constexpr std::int32_t kEntrySize = 16;
-constexpr std::int32_t kNameSize = 8;
-constexpr std::int64_t kLargestWad = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kHeaderSize = kWadHeaderSize;
+constexpr std::int32_t kEntrySize = kWadEntrySize;
+constexpr std::int32_t kNameSize = kWadNameSize;
 // A WAD of the largest size holds at most this many directory entries.
 constexpr std::int32_t kMaxLumps = (kLargestWad - kHeaderSize) / kEntrySize;
 
-// CleanLumpName of an entry's eight raw bytes, built in the caller's buffer
-// so that scanning the directory allocates nothing.
-std::string_view CleanEntryName(const std::uint8_t* entry, char (&buffer)[kNameSize]) {
-    if (entry == nullptr) {
-        return {};
-    }
-    for (int k = 0; k < kNameSize; ++k) {
-        const auto byte = entry[8 + k];
-        buffer[k] = byte == 0 ? ' ' : static_cast<char>(byte);
-    }
-    return TrimSpaces(std::string_view(buffer, kNameSize));
+std::string_view EntryName(const std::uint8_t* entry, char (&buffer)[kNameSize]) {
+    return entry == nullptr ? std::string_view() : CleanEntryName(entry + kWadNameAt, buffer);
 }
 
 std::int32_t ClampToInt32(std::int64_t value) {
@@ -66,36 +58,26 @@ void clsWad::OpenWad(const std::string& FileName) {
         return;
     }
 
-    // A file shorter than the header reads as if the rest were zeros.
-    std::uint8_t header[kHeaderSize];
-    file_.ReadAt(0, header, sizeof header);
-    std::string tag(reinterpret_cast<const char*>(header), 4);
-    const std::int32_t count = GetInt32LE(header + 4);
-    const std::int32_t offset = GetInt32LE(header + 8);
-    // -1 marks a directory not written yet. A directory that no WAD of the
-    // largest size could hold means the header is not a WAD's.
-    const bool impossible =
-        count < -1 ||
-        (count > 0 && (offset < 0 || offset + std::int64_t{kEntrySize} * count > kLargestWad));
-    if ((tag != "IWAD" && tag != "PWAD") || impossible) {
+    const std::optional<WadHeader> header = ReadWadHeader(file_);
+    if (!header) {
         file_.Close();
         return;
     }
+    const std::int32_t count = header->LumpCount;
+    const std::int32_t offset = header->DirOffset;
 
     if (count > 0) {
         // Hold only the entries that lie in the file: a claim of more costs
         // nothing, those entries read as zeros.
         const std::int64_t size = file_.Size();
-        const std::int64_t available = std::max<std::int64_t>(0, size - offset);
-        const auto held = static_cast<std::int32_t>(
-            std::min<std::int64_t>(count, (available + kEntrySize - 1) / kEntrySize));
+        const std::int32_t held = EntriesInFile(*header, size);
         directory_.resize(static_cast<std::size_t>(held) * kEntrySize);
         file_.ReadAt(offset, directory_.data(), directory_.size());
         zeroEntries_ = count - held;
         damaged_ = offset + std::int64_t{kEntrySize} * count > size;
     }
 
-    typeTag_ = std::move(tag);
+    typeTag_ = header->Type;
     dirOffset_ = offset;
     lastLump_ = count == -1 ? -1 : count - 1;
     filePath_ = FileName;
@@ -275,7 +257,7 @@ std::int32_t clsWad::FindLump(std::int32_t From, std::string_view Name) const {
         if (byte != first && byte != 0 && byte != ' ') {
             continue;
         }
-        if (CleanEntryName(entry, buffer) == Name) {
+        if (EntryName(entry, buffer) == Name) {
             return i;
         }
     }

@@ -147,6 +147,12 @@ TEST(RunCommandLine, MatchesExpectedTextExactly) {
              c.Parameters = "  -Width 640 ";
          },
          R"( -iwad "/games/my data/Game.WAD" -skill 3 -warp 2 4    -Width 640 )"},
+        {"a map name with a space is quoted",
+         [](Lists& s, Selection& c) {
+             MakeSecondSelection(s, c);
+             c.MapName = "0 -TURBO";
+         },
+         R"( -iwad "/games/data/game.wad" -skill 3 +map "0 -TURBO"  )"},
         {"a quote inside a path is tripled, so it cannot end the quoted part",
          [](Lists& s, Selection& c) {
              MakeSecondSelection(s, c);
@@ -238,6 +244,16 @@ TEST(CommandLines, ReachTheEngineAsTheseArguments) {
                     "-warp", "7"}));
     EXPECT_EQ(SplitArguments(LaunchCommandLine(state.Engines, state.IWads, choice)),
               (Args{"-nomusic", "-nojoy", "-iwad", R"(/games/my "best" data/game.wad)"}));
+
+    // So do map names, from a WAD or typed.
+    for (const std::string name : {"0 -TURBO", R"(A" -FAST ")", "X\t-NOMONSTERS"}) {
+        SCOPED_TRACE(name);
+        choice.MapName = name;
+        const Args arguments =
+            SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, choice));
+        ASSERT_GE(arguments.size(), 2u);
+        EXPECT_EQ(Args(arguments.end() - 2, arguments.end()), (Args{"+map", name}));
+    }
 }
 
 TEST(EngineProgram, IsTheEngineFolderAndExecutable) {
@@ -288,14 +304,28 @@ TEST(EngineParameters, TrimsOuterSpacesOfTheWholeText) {
 
 TEST(MapParameter, FollowsTheShapeOfTheName) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"MAP01", "-warp 1"},      {"map15", "-warp 15"},
-        {"E1M8", "-warp 1 8"},     {"e4m1", "-warp 4 1"},
-        {"START", "+map START"},   {"E1M10", "+map E1M10"},
-        {"MAP100", "+map MAP100"}, {"MAP1", "+map MAP1"},
-        {"MAPAB", "-warp 0"},      {"", "+map "},
-        {"MAP00", "-warp 0"},      {"map 7", "-warp 7"},
-        {"Map1x", "-warp 1"},      {"ExMy", "-warp 0 0"},
-        {"start", "+map START"},   {"e1m1 ", "+map E1M1 "},
+        {"MAP01", "-warp 1"},
+        {"map15", "-warp 15"},
+        {"E1M8", "-warp 1 8"},
+        {"e4m1", "-warp 4 1"},
+        {"START", "+map START"},
+        {"E1M10", "+map E1M10"},
+        {"MAP100", "+map MAP100"},
+        {"MAP1", "+map MAP1"},
+        {"MAPAB", "-warp 0"},
+        {"", "+map "},
+        {"MAP00", "-warp 0"},
+        {"map 7", "-warp 7"},
+        {"Map1x", "-warp 1"},
+        {"ExMy", "-warp 0 0"},
+        {"start", "+map START"},
+        // Names from a WAD or typed: white space or a quote makes them one
+        // quoted argument.
+        {"0 -turbo", R"(+map "0 -TURBO")"},
+        {"e1m1 ", R"(+map "E1M1 ")"},
+        {"A\tB", "+map \"A\tB\""},
+        {R"(A"B)", R"(+map "A"""B")"},
+        {R"(x" -a)", R"(+map "X""" -A")"},
     };
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(MapParameter(name), expected) << "map name \"" << name << "\"";

@@ -149,6 +149,69 @@ TEST_F(RunProgramTest, RefusesWhatIsNotThereWithoutAskingTheDesktop) {
     EXPECT_THAT(desktop.calls, IsEmpty());
 }
 
+// An engine is started as a program or not at all: never opened as a
+// document, and the reason names the file.
+TEST_F(RunProgramTest, StartProgramStartsOnlyExecutableFiles) {
+    WriteFile(dir.file("engine/unpacked"), "\x7f"
+                                           "ELF"); // lost its execute bit
+    struct Case {
+        std::string fileName;
+        std::optional<Desktop::ProcessId> answer; // asked of the desktop; nullopt: refused
+        bool asked, started;
+        std::string reason;
+    };
+    const std::string unpacked = dir.file("engine/unpacked");
+    const Case cases[] = {
+        {engine(), 5, true, true, ""},
+        {"run", 5, true, true, ""},
+        {engine(), std::nullopt, true, false, ""},
+        {unpacked,
+         {},
+         false,
+         false,
+         "The file " + unpacked +
+             " is not executable: it lacks the permission to run as a program."},
+        {"readme.txt",
+         {},
+         false,
+         false,
+         "The file " + dir.file("readme.txt") +
+             " is not executable: it lacks the permission to run as a program."},
+        {dir.file("engine"), {}, false, false, dir.file("engine") + " is a folder, not a program."},
+        {dir.file("engine") + "/",
+         {},
+         false,
+         false,
+         dir.file("engine") + "/ is a folder, not a program."},
+        {"/dev/null", {}, false, false, "/dev/null is not a program file."},
+        {"missing", {}, false, false, "The file " + dir.file("missing") + " does not exist."},
+        {"gone", {}, false, false, "The file " + dir.file("gone") + " does not exist."},
+        {engine() + std::string("\0x", 2),
+         {},
+         false,
+         false,
+         "The file " + engine() + " does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        FakeDesktop desktop;
+        if (c.asked) {
+            desktop.AnswerStart(c.answer);
+        }
+        const ProgramStart start = StartProgram(desktop, dir.str(), c.fileName, "-x", kShow, false);
+        EXPECT_EQ(start.Started, c.started);
+        EXPECT_EQ(start.Reason, c.reason);
+        EXPECT_EQ(desktop.calls,
+                  c.asked ? std::vector<std::string>{"StartProcess"} : std::vector<std::string>{});
+    }
+    // Waiting as RunProgram waits.
+    FakeDesktop desktop;
+    desktop.AnswerStart(9);
+    desktop.AnswerWait();
+    EXPECT_TRUE(StartProgram(desktop, dir.str(), engine(), "", kShow, true).Started);
+    EXPECT_THAT(desktop.calls, ElementsAre("StartProcess", "WaitForProcess"));
+}
+
 TEST_F(RunProgramTest, FolderOfFile) {
     struct Case {
         std::string fileName, folder;

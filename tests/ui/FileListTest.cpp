@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 namespace kb {
 namespace {
@@ -46,6 +47,12 @@ protected:
             state.PWads.Add(file);
         }
         Load();
+    }
+    // In the list's free space below its last entry.
+    QPoint BelowTheLast() {
+        const QRect last = List()->visualItemRect(List()->item(List()->count() - 1));
+        EXPECT_GT(List()->viewport()->height(), last.bottom() + 12);
+        return List()->viewport()->mapTo(window.get(), QPoint(5, last.bottom() + 10));
     }
     // Through the window, as the window system delivers it.
     QPoint AtEntry(int row) {
@@ -96,6 +103,12 @@ TEST_F(FileList, AddAppendsTheChosenFilesAndLeavesTheSelectionWhereItWas) {
          {"/my wads/b.wad", "/my wads/a.deh"},
          {"/my wads/b.wad", "/my wads/a.deh"}},
         {"two in the root", {"/a.wad", "/b.wad"}, {"/a.wad", "/b.wad"}},
+        {"two folders at once",
+         {"/data/music.wad", "/data dir/doom one.wad"},
+         {"/data/music.wad", "/data dir/doom one.wad"}},
+        {"a folder and one inside it",
+         {"/wads/x.wad", "/wads/new/y.wad"},
+         {"/wads/x.wad", "/wads/new/y.wad"}},
         {"the same file again", {"/wads/x.wad"}, {"/wads/x.wad"}},
         {"cancelled", {}, {}},
     };
@@ -263,12 +276,12 @@ TEST_F(FileList, TheRightButtonSelectsAndOpensTheMenuOnceAnEntryIsSelected) {
     EXPECT_TRUE(List()->hasFocus());
     menu->close();
 
-    // Below the last entry: no entry, no menu, the selection stays.
-    const QPoint below = List()->viewport()->mapTo(
-        window.get(), QPoint(5, List()->visualItemRect(List()->item(2)).bottom() + 10));
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, below);
-    EXPECT_EQ(Selected(), 1);
-    EXPECT_FALSE(menu->isVisible());
+    // Below the last entry, the last entry is the one under the pointer.
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, BelowTheLast());
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(Control<QAction>("itmUseFirstMap")->isEnabled());
+    menu->close();
 
     // A double-click on an entry that is no WAD does nothing.
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, AtEntry(1));
@@ -290,13 +303,43 @@ TEST_F(FileList, TheToolTipShowsThePathUnderThePointer) {
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text().toStdString(), longPath);
     QToolTip::hideText();
-    // Over no entry it stays.
-    QTest::mouseMove(
-        window->windowHandle(),
-        List()->viewport()->mapTo(window.get(), QPoint(5, List()->viewport()->height() - 3)));
-    EXPECT_EQ(List()->toolTip().toStdString(), longPath);
     QTest::mouseMove(window->windowHandle(), AtEntry(0));
     EXPECT_EQ(List()->toolTip(), "/a.wad");
+    // Below the last entry, the last entry's.
+    QTest::mouseMove(window->windowHandle(), BelowTheLast());
+    EXPECT_EQ(List()->toolTip().toStdString(), longPath);
+    const QPoint below = List()->viewport()->mapFrom(window.get(), BelowTheLast());
+    QHelpEvent restBelow(QEvent::ToolTip, below, List()->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(List()->viewport(), &restBelow);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), longPath);
+    QToolTip::hideText();
+}
+
+// Clicks never leave this single-selection list without a selection: below
+// the last entry they act on the last entry, and Ctrl does not deselect.
+TEST_F(FileList, ClicksKeepAnEntrySelected) {
+    const std::string wad = WriteWad("wads/a.wad", {"MAP01"}, "PWAD");
+    LoadWith({"/b.pk3", wad});
+    Show();
+    QWindow* at = window->windowHandle();
+    QTest::mouseClick(at, Qt::LeftButton, {}, BelowTheLast());
+    EXPECT_EQ(Selected(), 1);
+    QTest::mouseClick(at, Qt::LeftButton, {}, AtEntry(0));
+    EXPECT_EQ(Selected(), 0);
+    QTest::mouseClick(at, Qt::LeftButton, Qt::ControlModifier, AtEntry(0));
+    EXPECT_EQ(Selected(), 0);
+    QTest::mouseClick(at, Qt::MiddleButton, {}, BelowTheLast());
+    EXPECT_EQ(Selected(), 1);
+    QTest::mouseClick(at, Qt::LeftButton, Qt::ControlModifier, BelowTheLast());
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_TRUE(Control("cmdGetMapLump")->isEnabled());
+    // A double-click there asks for the last entry's first map.
+    desktop.ExpectMessageBox();
+    QTest::mouseDClick(at, Qt::LeftButton, {}, BelowTheLast());
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text.rfind("Warning: The map MAP01 does not appear", 0), 0u);
+    EXPECT_EQ(Selected(), 1);
 }
 
 } // namespace

@@ -72,6 +72,33 @@ TEST_F(MapBox, ChoosingAGameKeepsTheMapsPositionNotItsName) {
     }
 }
 
+// The box stores positions as 16-bit numbers: the list ends with the last
+// position that fits, and an entry that cannot be chosen says so.
+TEST_F(MapBox, AListLongerThanTheBoxCanStoreEndsInANote) {
+    test::WadBuilder wad("IWAD");
+    for (int m = 0; m <= 32768; ++m) {
+        wad.Map("M" + std::to_string(100000 + m));
+    }
+    AddGame("Huge", wad.Write(PathOf("games/huge.wad")));
+    Store("iwad", Int16(0));
+    Store("map", Int16(32767));
+    Load();
+    Show();
+    ASSERT_EQ(Box()->count(), 32769);
+    EXPECT_EQ(Box()->currentIndex(), 32767);
+    EXPECT_EQ(Box()->currentText(), "M132767");
+    EXPECT_EQ(Stored("map"), Int16(32767));
+    const QModelIndex note = Box()->model()->index(32768, 0);
+    EXPECT_EQ(note.data().toString(), "(more maps in the WAD than the list can hold)");
+    EXPECT_FALSE(note.flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(note.flags() & Qt::ItemIsSelectable);
+    // The keys pass over it.
+    Box()->setFocus();
+    QTest::keyClick(Box(), Qt::Key_Down);
+    EXPECT_EQ(Box()->currentIndex(), 32767);
+    EXPECT_EQ(Stored("map"), Int16(32767));
+}
+
 // An additional file selected in the list, and a way to ask for its first map.
 class FirstMap : public MapBox {
 protected:

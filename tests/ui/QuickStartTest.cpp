@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -170,6 +172,67 @@ TEST_F(QuickStart, EveryChangeIsStoredAtOnce) {
               (Strings{"-iwad", state.IWads[1].Value, "-skill", "1", "-warp", "5"}));
 }
 
+// The parameters box holds any length: nothing is cut when the window
+// loads, and typing goes on at the end.
+TEST_F(QuickStart, LongParametersAreKeptWhole) {
+    TwoOfEach();
+    std::string parameters;
+    while (parameters.size() < 100'000) {
+        parameters += " -file /wads/level" + std::to_string(parameters.size()) + ".wad";
+    }
+    Store("parameters", parameters);
+    Load();
+    Show();
+    auto* box = Control<QLineEdit>("txtParameters");
+    EXPECT_EQ(box->text().size(), static_cast<qsizetype>(parameters.size()));
+    EXPECT_EQ(Stored("parameters"), SettingValue(parameters));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, " -x");
+    EXPECT_EQ(Stored("parameters"), SettingValue(parameters + " -x"));
+}
+
+// Typing writes nothing, also a name that equals an entry, whichever way the
+// typing ends: only choosing from the list does. Run takes the typed name.
+TEST_F(QuickStart, TypingAMapNameStoresNothing) {
+    TwoOfEach();
+    Store("engine", Int16(0));
+    Store("iwad", Int16(1));
+    Store("map", Int16(6));
+    Load();
+    Show();
+    auto* maps = Control<QComboBox>("cmbMaps");
+    for (const Qt::Key end : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(end);
+        maps->setFocus();
+        maps->lineEdit()->selectAll();
+        QTest::keyClicks(maps, "MAP05");
+        desktop.starts.clear();
+        if (end != Qt::Key_Tab) {
+            desktop.AnswerStart(1); // Enter runs the game
+        }
+        QTest::keyClick(maps, end);
+        EXPECT_EQ(Stored("map"), Int16(6));
+        EXPECT_EQ(Index("cmbMaps"), 6);
+        EXPECT_EQ(Text("cmbMaps"), "MAP05");
+        if (end != Qt::Key_Tab) {
+            ASSERT_EQ(desktop.starts.size(), 1u);
+            const Strings& arguments = desktop.starts[0].arguments;
+            EXPECT_EQ(Strings(arguments.end() - 2, arguments.end()), (Strings{"-warp", "5"}));
+        }
+    }
+    // Leaving the box by the mouse ends the typing too.
+    maps->setFocus();
+    maps->lineEdit()->selectAll();
+    QTest::keyClicks(maps, "MAP02");
+    Click("chkNoMonsters");
+    EXPECT_EQ(Stored("map"), Int16(6));
+    // Choosing from the list still stores.
+    Pick("cmbMaps", 4);
+    EXPECT_EQ(Stored("map"), Int16(4));
+    EXPECT_EQ(Text("cmbMaps"), "MAP05");
+}
+
 TEST_F(QuickStart, PickingTheSelectedEntryAgainStoresItAgain) {
     TwoOfEach();
     Store("engine", Int16(1));
@@ -318,6 +381,37 @@ TEST_F(Starting, RunTakesTheMapNameShownAndNothingElseBeyondTheChoices) {
               (Strings{"-iwad", Game(), "-skill", "3", "-warp", "2", "4"}));
 }
 
+// Held down, the Return key repeats; the game starts once per press,
+// wherever the focus is.
+TEST_F(Starting, AHeldReturnKeyStartsTheGameOnce) {
+    WorkedExample();
+    Load();
+    Show();
+    for (const char* focus : {"cmdRun", "cmdLaunch", "cmbSkill", "txtParameters", "lstFiles"}) {
+        SCOPED_TRACE(focus);
+        Control(focus)->setFocus();
+        desktop.starts.clear();
+        desktop.AnswerStart(1);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            // As the window system sends a held key: the first press, then
+            // repeated releases and presses.
+            for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                if (repeat == 0 && type == QEvent::KeyRelease) {
+                    continue;
+                }
+                QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                              repeat > 0);
+                QApplication::sendEvent(QApplication::focusWidget(), &key);
+            }
+        }
+        EXPECT_EQ(desktop.starts.size(), 1u);
+        // The next press starts it again.
+        desktop.AnswerStart(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(desktop.starts.size(), 2u);
+    }
+}
+
 TEST_F(Starting, AnIncompleteSelectionIsReportedAndStartsNothing) {
     struct Case {
         const char* button;
@@ -360,29 +454,46 @@ TEST_F(Starting, AnIncompleteSelectionIsReportedAndStartsNothing) {
     }
 }
 
-TEST_F(Starting, ARefusedStartIsReported) {
+TEST_F(Starting, ARefusedStartIsReportedWithItsCause) {
+    WorkedExample();
+    const std::string folder = state.Engines[0].Path + "/";
+    test::WriteFile(folder + "unpacked", "\x7f"
+                                         "ELF");
+    const std::string runFailed(kRunFailedMessage);
+    const std::string launchFailed(kLaunchFailedMessage);
+    const std::string notExecutable = "The file " + folder +
+                                      "unpacked is not executable: it lacks the permission to run "
+                                      "as a program.";
+    const std::string missing = "The file " + folder + "no-such-engine does not exist.";
     struct Case {
         const char* button;
-        bool programThere; // else the desktop refuses the start
-        std::string_view message;
+        const char* executable;
+        bool asked; // the desktop is asked, and refuses
+        std::string message;
     };
     const Case cases[] = {
-        {"cmdRun", true, kRunFailedMessage},
-        {"cmdRun", false, kRunFailedMessage},
-        {"cmdLaunch", true, kLaunchFailedMessage},
-        {"cmdLaunch", false, kLaunchFailedMessage},
+        {"cmdRun", "engine", true, runFailed},
+        {"cmdRun", "no-such-engine", false, runFailed + "\r\n" + missing},
+        {"cmdRun", "unpacked", false, runFailed + "\r\n" + notExecutable},
+        {"cmdLaunch", "engine", true, launchFailed},
+        {"cmdLaunch", "no-such-engine", false, launchFailed + "\r\n" + missing},
+        {"cmdLaunch", "unpacked", false, launchFailed + "\r\n" + notExecutable},
     };
-    WorkedExample();
     Load();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + (c.programThere ? " refused" : " missing"));
-        state.Engines[0].Executable = c.programThere ? "engine" : "no-such-engine";
+        SCOPED_TRACE(std::string(c.button) + " " + c.executable);
+        state.Engines[0].Executable = c.executable;
         desktop.messages.clear();
-        if (c.programThere) {
+        desktop.calls.clear();
+        if (c.asked) {
             desktop.AnswerStart(std::nullopt);
         }
         desktop.ExpectMessageBox();
         Click(c.button);
+        // Nothing is opened as a document.
+        const Strings calls =
+            c.asked ? Strings{"StartProcess", "MessageBox"} : Strings{"MessageBox"};
+        EXPECT_EQ(desktop.calls, calls);
         ASSERT_EQ(desktop.messages.size(), 1u);
         EXPECT_EQ(desktop.messages[0].text, c.message);
         EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Exclamation);

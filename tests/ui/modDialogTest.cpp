@@ -70,6 +70,29 @@ TEST_F(Choosers, OpenFileAnswerFormsAndLastFolder) {
          {"/a.wad", "/b.wad"},
          "\0a.wad\0b.wad"s,
          ""},
+        // Each file keeps its own folder: the folder that holds them all,
+        // and the rest of each path.
+        {"two folders",
+         OFN_ALLOWMULTISELECT,
+         {"/data/music.wad", "/data dir/doom one.wad"},
+         "\0data/music.wad\0data dir/doom one.wad"s,
+         ""},
+        {"a folder and one inside it",
+         OFN_ALLOWMULTISELECT,
+         {"/wads/a.wad", "/wads/old/b.wad", "/wads/c.wad"},
+         "/wads\0a.wad\0old/b.wad\0c.wad"s,
+         "/wads"},
+        {"folders that begin alike",
+         OFN_ALLOWMULTISELECT,
+         {"/games/wad/a.wad", "/games/wads/b.wad"},
+         "/games\0wad/a.wad\0wads/b.wad"s,
+         "/games"},
+        {"doubled slashes stay",
+         OFN_ALLOWMULTISELECT,
+         {"/w//a.wad", "/w/b.wad"},
+         "/w\0/a.wad\0b.wad"s,
+         "/w"},
+        {"no folder in common", OFN_ALLOWMULTISELECT, {"a.wad", "/w/b.wad"}, "", "/start/here"},
         {"cancelled", OFN_ALLOWMULTISELECT, {}, "", "/start/here"},
     };
     for (const Case& test : cases) {
@@ -79,6 +102,22 @@ TEST_F(Choosers, OpenFileAnswerFormsAndLastFolder) {
         EXPECT_EQ(ChooseOpenFile(state, desktop, "t", "WAD files (*.wad)|*.wad", "", test.flags),
                   test.answer);
         EXPECT_EQ(LastDir(), test.lastdir);
+        // The answer's folder, a "/" and each name give the chosen paths.
+        const std::string answer = TrimBuffer(test.answer);
+        if (answer.find('\0') != std::string::npos) {
+            std::vector<std::string> parts;
+            std::size_t at = 0;
+            for (std::size_t nul; (nul = answer.find('\0', at)) != std::string::npos;
+                 at = nul + 1) {
+                parts.push_back(answer.substr(at, nul - at));
+            }
+            parts.push_back(answer.substr(at));
+            std::vector<std::string> paths;
+            for (std::size_t k = 1; k < parts.size(); ++k) {
+                paths.push_back(parts[0] + "/" + parts[k]);
+            }
+            EXPECT_EQ(paths, test.chosen);
+        }
     }
 }
 

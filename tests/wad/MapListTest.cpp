@@ -2,12 +2,16 @@
 
 #include "wad/MapList.h"
 
+#include "AllocationProbe.h"
 #include "TempDir.h"
 #include "WadBuilder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kb {
@@ -20,8 +24,12 @@ using Names = std::vector<std::string>;
 
 class RecordingBox : public MapBox {
 public:
-    void Clear() override { items.clear(); }
-    void AddItem(const std::string& Item) override { items.push_back(Item); }
+    void SetMaps(MapListing Maps) override {
+        items = std::move(Maps.Names);
+        if (Maps.More) {
+            items.push_back("<more>");
+        }
+    }
     Names items;
 };
 
@@ -107,11 +115,120 @@ TEST(MapList, FindsMapsByStructure) {
         FillMapList(path, box);
         EXPECT_EQ(box.items, c.list) << c.what;
         EXPECT_EQ(LowestMap(path), c.lowest) << c.what;
-
-        clsWad wad;
-        wad.OpenWad(path);
-        EXPECT_EQ(MapNames(wad), c.list) << c.what;
+        EXPECT_FALSE(MapNames(path).More) << c.what;
     }
+}
+
+// The directory is read in pieces: a map may begin in one and go on in the
+// next, and the lumps skipped after a marker may lie in the next.
+TEST(MapList, MapsAcrossThePiecesOfTheDirectory) {
+    constexpr int kPiece = 4096; // entries read at a time
+    struct PieceCase {
+        const char* what;
+        WadBuilder wad;
+        Names list;
+        std::string lowest;
+    };
+    const PieceCase cases[] = {
+        {"marker last in a piece, THINGS first in the next",
+         WadBuilder().Filler(kPiece - 1).Map("CROSS").Map("NEXT"),
+         {"CROSS", "NEXT"},
+         "CROSS"},
+        {"THINGS last in a piece",
+         WadBuilder().Filler(kPiece - 2).Map("LAST").Map("AFTER"),
+         {"LAST", "AFTER"},
+         "AFTER"},
+        {"the skipped lumps reach into the next piece",
+         WadBuilder().Filler(kPiece - 16).Map("MAP05").Map("MAP09", 3).Map("MAP01"),
+         {"MAP05", "MAP09"},
+         "MAP01"},
+        {"maps three pieces apart",
+         WadBuilder().Map("MAP02").Filler(3 * kPiece).Map("MAP01"),
+         {"MAP02", "MAP01"},
+         "MAP01"},
+    };
+    TempDir dir;
+    for (const PieceCase& c : cases) {
+        const std::string path = c.wad.Write(dir.file("pieces.wad"));
+        EXPECT_EQ(MapNames(path).Names, c.list) << c.what;
+        EXPECT_EQ(LowestMap(path), c.lowest) << c.what;
+    }
+}
+
+// The map box can store positions up to 32767: a longer list is cut there,
+// and the box is told that more maps follow. The lowest map is looked for
+// in the whole file.
+TEST(MapList, ListsNoMoreMapsThanTheBoxCanStore) {
+    TempDir dir;
+    WadBuilder wad;
+    Names listed;
+    for (int m = 0; m <= kMaxListedMaps; ++m) {
+        const std::string name = "M" + std::to_string(100000 + m);
+        wad.Map(name, 0).Filler(9);
+        if (m < kMaxListedMaps) {
+            listed.push_back(name);
+        }
+    }
+    wad.Map("BEYOND");
+    const std::string path = wad.Write(dir.file("many.wad"));
+
+    RecordingBox box;
+    FillMapList(path, box);
+    ASSERT_EQ(box.items.size(), listed.size() + 1);
+    EXPECT_EQ(Names(box.items.begin(), box.items.end() - 1), listed);
+    EXPECT_EQ(box.items.back(), "<more>");
+    EXPECT_EQ(LowestMap(path), "BEYOND");
+
+    const MapListing three = MapNames(path, 3);
+    EXPECT_EQ(three.Names, Names(listed.begin(), listed.begin() + 3));
+    EXPECT_TRUE(three.More);
+    // Exactly as many as the limit: nothing more to tell.
+    const std::string two = WadBuilder().Map("A").Map("B").Write(dir.file("two.wad"));
+    EXPECT_EQ(MapNames(two, 2).Names, (Names{"A", "B"}));
+    EXPECT_FALSE(MapNames(two, 2).More);
+}
+
+// A 2 GiB sparse file whose directory claims 134 million entries: its holes
+// read as zeros, and listing its maps neither reads them nor holds the
+// directory. Maps before, between and after the holes are all found.
+TEST(MapList, SparseFilesAreNotReadThroughTheirHoles) {
+    TempDir dir;
+    const std::string path = dir.file("sparse.wad");
+    constexpr std::int64_t kSize = std::int64_t{1} << 31;
+    constexpr std::int32_t kClaimed = static_cast<std::int32_t>((kSize - 12) / 16);
+    test::WriteFile(path, "IWAD" + test::Le32(kClaimed) + test::Le32(12));
+    ASSERT_EQ(::truncate(path.c_str(), kSize), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    if (info.st_blocks * 512 > (1 << 20)) {
+        GTEST_SKIP() << "the file system holds no sparse files";
+    }
+    {
+        test::AllocationProbe probe;
+        RecordingBox box;
+        FillMapList(path, box);
+        EXPECT_TRUE(box.items.empty());
+        EXPECT_EQ(LowestMap(path), std::nullopt);
+        EXPECT_LT(probe.Largest(), 1u << 20);
+    }
+
+    const auto put = [&](std::int64_t entry, std::string name) {
+        name.resize(8, '\0');
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(12 + 16 * entry);
+        file << test::Le32(0) << test::Le32(0) << name;
+    };
+    put(0, "FIRST");
+    put(1, "THINGS");
+    // After a hole, a THINGS whose marker is one of the hole's empty entries.
+    constexpr std::int64_t kFar = 100'000'000;
+    put(kFar, "THINGS");
+    put(kFar + 11, "LAST");
+    put(kFar + 12, "THINGS");
+    test::AllocationProbe probe;
+    EXPECT_EQ(MapNames(path).Names, (Names{"FIRST", "", "LAST"}));
+    EXPECT_EQ(LowestMap(path), "");
+    EXPECT_LT(probe.Largest(), 1u << 20);
 }
 
 TEST(MapList, MissingFileGivesNoMaps) {

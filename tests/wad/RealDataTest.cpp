@@ -111,7 +111,7 @@ TEST(RealData, MapsOfTheGames) {
         clsWad wad;
         wad.OpenWad(path);
         EXPECT_EQ(wad.WadType(), 0) << game.file;
-        EXPECT_EQ(MapNames(wad), game.maps) << game.file;
+        EXPECT_EQ(MapNames(path).Names, game.maps) << game.file;
         EXPECT_EQ(LowestMap(path), game.lowest) << game.file;
         // Fourteen palettes of 256 colours.
         EXPECT_EQ(wad.LumpSize(wad.NumForName(" playpal")), 14 * 768) << game.file;
@@ -190,7 +190,7 @@ TEST(RealData, AppendingToAGameKeepsItReadable) {
     clsWad wad;
     wad.OpenWad(path);
     EXPECT_EQ(OurListing(wad), expected);
-    EXPECT_EQ(MapNames(wad), Numbered("MAP", 1, 32));
+    EXPECT_EQ(MapNames(path).Names, Numbered("MAP", 1, 32));
     std::vector<Listed> theirs;
     if (DeutexListing(path, theirs)) {
         EXPECT_EQ(theirs, expected);

@@ -78,8 +78,8 @@ TEST(clsWadDamaged, DirectoryPastTheEndReadsAsZeroEntries) {
     EXPECT_EQ(wad.NumForName(""), 3);
     EXPECT_EQ(wad.FindLump(5000, ""), 5000);
     EXPECT_EQ(wad.NumForName("NOSUCH"), -1);
-    EXPECT_EQ(MapNames(wad), std::vector<std::string>{"FIRST"});
-    EXPECT_EQ(LowestMap(wad), "FIRST");
+    EXPECT_EQ(MapNames(path).Names, std::vector<std::string>{"FIRST"});
+    EXPECT_EQ(LowestMap(path), "FIRST");
     EXPECT_LT(probe.Largest(), 4096u);
 }
 
