@@ -12,14 +12,23 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelbay-e2e-XXXXXX")
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
 app_pid=""
 cleanup() {
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A home of its own: Qt (the file dialog's history in ~/.config/QtProject.conf)
+# and an installed program write there, never into the real user's.
+# Games are found only where a test puts them.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
+export XDG_DATA_DIRS="$work/share" XDG_RUNTIME_DIR="$work/runtime"
+unset DOOMWADDIR DOOMWADPATH
+mkdir -p "$HOME" "$XDG_DATA_DIRS"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # A program folder holding a copy of the program (it finds its data beside
 # its own executable) and an engines/ folder. Prints the folder.
