@@ -45,6 +45,41 @@ write_engine_file() {
         "$4" "$3" >"$1/engines/$2"
 }
 
+# A WAD file with no lumps: $1 the file, $2 its type tag (IWAD or PWAD).
+write_wad() {
+    printf '%s\x00\x00\x00\x00\x0c\x00\x00\x00' "$2" >"$1"
+}
+
+# A fake engine ($1) that logs its working folder and each argument to $2,
+# NUL after each.
+write_logging_engine() {
+    cat >"$1" <<SCRIPT
+#!/bin/sh
+{ printf '%s\0' "\$(pwd)"; for a in "\$@"; do printf '%s\0' "\$a"; done; } >"$2.part"
+mv "$2.part" "$2"
+SCRIPT
+    chmod +x "$1"
+}
+
+# Waits for the log of write_logging_engine ($1), then prints it, one line
+# each: the engine's working folder, then its arguments. Removes the log.
+read_log() {
+    local log=$1
+    for _ in $(seq 100); do
+        [[ -f "$log" ]] && break
+        sleep 0.1
+    done
+    [[ -f "$log" ]] || { cat "$work/app.log" >&2; fail "the engine was not started"; }
+    tr '\0' '\n' <"$log"
+    rm -f "$log"
+}
+
+# Every file below a folder with its size, time and mode: to show that a run
+# changed nothing there.
+snapshot() {
+    find "$1" -printf '%p %s %T@ %m\n' | sort
+}
+
 # Starts the program; extra arguments are passed on. It starts in the folder
 # $start_in when that is set.
 start_app() {
