@@ -3,17 +3,23 @@
 # Does nothing (and asks no package server) when everything is already there.
 #   tools/install-deps.sh          what building and running needs
 #   tools/install-deps.sh --test   also what the test suite needs
+# Further arguments name more packages to install (tools/run.sh adds an
+# engine and a game).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev)
 if [[ "${1:-}" == "--test" ]]; then
+    shift
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
         clang libclang-rt-dev clang-format          # fuzzing, format check
+        desktop-file-utils appstream dpkg-dev file  # install layout, Debian package
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
     )
 fi
+
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,9 @@
-// Kestrelbay's entry point: the real desktop, the program folder, the
-// arguments, then start-up.
+// Kestrelbay's entry point: the real desktop, the program folder and where
+// the program keeps its files, the arguments, then start-up.
 
 #include "app/modMain.h"
+#include "config/Discovery.h"
+#include "config/ProgramLayout.h"
 #include "config/modDefinitions.h"
 #include "desktop/qt/QtDesktop.h"
 #include "desktop/qt/QtText.h"
@@ -31,9 +33,16 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
     // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
+    // Desktops match the windows to the desktop entry and its icon by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KB_APP_ID));
 
     kb::ProgramState state;
     state.ProgramFolder = ProgramFolder();
+    const kb::Environment environment = kb::ProcessEnvironment();
+    state.Layout = kb::ChooseLayout(state.ProgramFolder, kb::HasEnginesFolder(state.ProgramFolder),
+                                    environment);
+    state.EngineSearchPath = kb::EngineSearchPath(environment);
+    state.IWadSearchPath = kb::IWadSearchPath(environment);
     // Every other argument names one file, taken as the bytes given. A
     // relative name is made absolute here: the engine runs in its own folder
     // and would look for it there.

@@ -1,5 +1,6 @@
 #include "app/modMain.h"
 
+#include "config/Discovery.h"
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
 #include "ui/frmCredits.h"
@@ -46,12 +47,13 @@ modMain::~modMain() = default;
 bool modMain::Main() {
     CreateDefaultSettings(state_);
 
-    if (auto problem = LoadEngines(state_, EnginesFolder(state_))) {
+    if (auto problem = LoadEngines(state_, EngineFolders(state_))) {
         desktop_.MessageBox(problem->message, IconFor(*problem));
         return false;
     }
 
-    if (!FileExists(state_.ConfigFile)) {
+    const bool firstStart = !FileExists(state_.ConfigFile);
+    if (firstStart) {
         // First start: the defaults go to disk at once. If the folder cannot be
         // written, say so and go on; the end of the run tries again.
         if (auto problem = WriteConfigFile(state_)) {
@@ -64,10 +66,18 @@ bool modMain::Main() {
         }
     }
 
+    // Engines installed where the system keeps programs need no setting up;
+    // what is found is kept like a folder chosen in the setup dialog.
+    FindEngines(state_, state_.EngineSearchPath);
+
     // The auto-detection file only offers suggestions: when it is damaged or
     // cannot be created there are none, and nothing else is lost.
-    if (state_.AutoDetect.LoadConfiguration(state_.ProgramFolder + "/autodetect.cfg")) {
-        state_.AutoDetect.NewConfiguration();
+    LoadAutoDetect(state_);
+
+    // Only the first start offers the installed games: later the list is the
+    // user's own, and a game removed from it stays removed.
+    if (firstStart) {
+        AddFoundIWads(state_, state_.IWadSearchPath);
     }
 
     // Created hidden, in this order; the main window loads its choices first.

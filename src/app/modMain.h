@@ -17,8 +17,9 @@ struct ProgramState;
 
 class modMain {
 public:
-    // `state.ProgramFolder` and `state.CommandLine` must be set. `endProgram`
-    // ends the event loops; by default QCoreApplication::exit(0).
+    // `state.ProgramFolder` and `state.CommandLine` must be set; `state.Layout`
+    // and the search paths when installed or searching. `endProgram` ends
+    // the event loops; by default QCoreApplication::exit(0).
     modMain(ProgramState& state, Desktop& desktop, std::function<void()> endProgram = {});
     ~modMain();
     modMain(const modMain&) = delete;

@@ -4,9 +4,12 @@
 #include "text/PathText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -17,15 +20,6 @@ namespace {
 
 constexpr std::string_view kEngineFileType = "Kestrelbay engine file";
 constexpr std::string_view kSettingsFileType = "Kestrelbay Configuration file";
-
-std::string JoinPath(std::string_view Folder, std::string_view Name) {
-    std::string path(Folder);
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    path += Name;
-    return path;
-}
 
 // "lastdir" holds folders without a trailing "/", like the file choosers store them.
 std::string FolderText(std::string Folder) {
@@ -111,6 +105,28 @@ ConfigProblem FileProblem(ConfigProblem::Kind Kind, std::string_view Verb,
                       ": " + Reason + "."};
 }
 
+// Creates Folder and every missing folder that leads to it, each with mode
+// 0700: the user's settings are nobody else's business. An existing folder
+// is left as it is.
+std::error_code MakeFolders(const std::string& Folder) {
+    std::size_t end = 0;
+    while (end != std::string::npos) {
+        end = Folder.find('/', end + 1);
+        const std::string part = Folder.substr(0, end);
+        if (part.empty() || part.back() == '/') {
+            continue;
+        }
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return {errno, std::generic_category()};
+        }
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(Folder, error)) {
+        return error ? error : std::make_error_code(std::errc::not_a_directory);
+    }
+    return {};
+}
+
 // The list node under Key, emptied. A missing key or one holding something
 // else gets a new node, in the key's place when it exists, else at the end.
 NodePtr EmptiedList(SettingsNode& Root, std::string_view Key) {
@@ -125,9 +141,17 @@ NodePtr EmptiedList(SettingsNode& Root, std::string_view Key) {
 
 } // namespace
 
+std::string DataFolder(const ProgramState& State) {
+    return State.Layout.Installed ? State.Layout.DataFolder : State.ProgramFolder;
+}
+
+std::string ConfigFolder(const ProgramState& State) {
+    return State.Layout.Installed ? State.Layout.ConfigFolder : State.ProgramFolder;
+}
+
 void CreateDefaultSettings(ProgramState& State) {
     State.Config.NewConfiguration();
-    State.ConfigFile = JoinPath(State.ProgramFolder, "kestrelbay.cfg");
+    State.ConfigFile = JoinPath(ConfigFolder(State), "kestrelbay.cfg");
 
     NodePtr root = State.Config.Root();
     root->Add("type", std::string(kSettingsFileType));
@@ -140,37 +164,60 @@ void CreateDefaultSettings(ProgramState& State) {
     root->Add("respawnmonsters", std::int16_t{0});
     root->Add("deathmatch", std::int16_t{0});
     root->Add("parameters", std::string());
-    root->Add("lastdir", FolderText(State.ProgramFolder));
+    root->Add("lastdir",
+              FolderText(State.Layout.Installed ? State.Layout.HomeFolder : State.ProgramFolder));
     root->Add("iwads", SettingsNode::Create());
     root->Add("engines", SettingsNode::Create());
     root->Add("pwads", SettingsNode::Create());
 }
 
 std::string EnginesFolder(const ProgramState& State) {
-    return JoinPath(State.ProgramFolder, "engines");
+    return JoinPath(DataFolder(State), "engines");
+}
+
+std::vector<std::string> EngineFolders(const ProgramState& State) {
+    std::vector<std::string> folders{EnginesFolder(State)};
+    std::string own = JoinPath(ConfigFolder(State), "engines");
+    if (State.Layout.Installed && own != folders.front()) {
+        folders.push_back(std::move(own));
+    }
+    return folders;
 }
 
 ConfigResult LoadEngines(ProgramState& State, const std::string& Folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(Folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::string name = it->path().filename().string();
-        std::error_code typeError;
-        // is_regular_file follows links, so a link to an engine file counts.
-        if (IsEngineFileName(name) && it->is_regular_file(typeError)) {
-            names.push_back(std::move(name));
+    return LoadEngines(State, std::vector<std::string>{Folder});
+}
+
+ConfigResult LoadEngines(ProgramState& State, const std::vector<std::string>& Folders) {
+    // File name -> full path; std::map orders the names as unsigned bytes, a
+    // stable order on every run.
+    std::map<std::string, std::string> files;
+    for (const std::string& folder : Folders) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            std::string name = it->path().filename().string();
+            std::error_code typeError;
+            // is_regular_file follows links, so a link to an engine file counts.
+            if (IsEngineFileName(name) && it->is_regular_file(typeError)) {
+                files[name] = JoinPath(folder, name);
+            }
         }
     }
-    if (names.empty()) {
+    if (files.empty()) {
         return ConfigProblem{ConfigProblem::Kind::NoEngineFiles, std::string(kNoEnginesMessage)};
     }
-    // std::string compares as unsigned bytes: a stable order on every run.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        LoadEngineFile(State, JoinPath(Folder, name));
+    for (const auto& file : files) {
+        LoadEngineFile(State, file.second);
     }
     return std::nullopt;
+}
+
+void LoadAutoDetect(ProgramState& State) {
+    const std::string fileName = JoinPath(DataFolder(State), "autodetect.cfg");
+    if (State.AutoDetect.LoadConfiguration(fileName, !State.Layout.Installed)) {
+        State.AutoDetect.NewConfiguration();
+    }
 }
 
 bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
@@ -282,6 +329,12 @@ ConfigResult SaveSettings(ProgramState& State) {
 }
 
 ConfigResult WriteConfigFile(const ProgramState& State) {
+    if (State.Layout.Installed) {
+        if (const std::error_code error = MakeFolders(State.Layout.ConfigFolder)) {
+            return FileProblem(ConfigProblem::Kind::Unwritable, "write", State.ConfigFile,
+                               error.message());
+        }
+    }
     if (SettingsResult problem = State.Config.SaveConfiguration(State.ConfigFile)) {
         return FileProblem(ConfigProblem::Kind::Unwritable, "write", State.ConfigFile,
                            FileErrorReason(*problem, State.ConfigFile));

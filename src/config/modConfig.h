@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kb {
 
@@ -33,11 +34,22 @@ struct ConfigProblem {
 
 using ConfigResult = std::optional<ConfigProblem>;
 
-// A new Config holding every default key; sets ConfigFile.
+// The folder of the shipped data (engines/, autodetect.cfg) and the folder of
+// the user's own files (kestrelbay.cfg, engines/): both the program folder
+// when portable.
+std::string DataFolder(const ProgramState& State);
+std::string ConfigFolder(const ProgramState& State);
+
+// A new Config holding every default key; sets ConfigFile. "lastdir" starts
+// in the program folder when portable, in the home folder when installed.
 void CreateDefaultSettings(ProgramState& State);
 
-// The folder of the engine files: ProgramFolder + "/engines".
+// The folder of the shipped engine files: DataFolder + "/engines".
 std::string EnginesFolder(const ProgramState& State);
+
+// Every folder engine files are loaded from: EnginesFolder, and when
+// installed also the user's ConfigFolder + "/engines", whose files win.
+std::vector<std::string> EngineFolders(const ProgramState& State);
 
 // Loads every engine file of Folder: regular files (or links to them) whose
 // name ends in ".cfg" in any letter case and does not start with ".", in the
@@ -45,6 +57,18 @@ std::string EnginesFolder(const ProgramState& State);
 // NoEngineFiles when the folder holds no such file or cannot be listed; files
 // that are all skipped leave Engines empty without a problem.
 ConfigResult LoadEngines(ProgramState& State, const std::string& Folder);
+
+// The same over several folders taken as one: a file name found in a later
+// folder replaces the earlier folder's file of that name. A folder that is
+// missing or cannot be listed adds nothing; NoEngineFiles when none of them
+// holds an engine file.
+ConfigResult LoadEngines(ProgramState& State, const std::vector<std::string>& Folders);
+
+// Loads DataFolder + "/autodetect.cfg" into AutoDetect. A portable program
+// creates the file empty when it is missing; an installed one never writes
+// there. A file that is missing, damaged or unreadable leaves AutoDetect
+// empty: it only offers suggestions.
+void LoadAutoDetect(ProgramState& State);
 
 // Loads one engine file and appends it to Engines. False when the file was
 // skipped: not a regular file, unreadable, another "type", a duplicate key,
@@ -63,7 +87,9 @@ ConfigResult LoadSettings(ProgramState& State);
 // one that is missing or holds no node is made anew (at the end when missing).
 ConfigResult SaveSettings(ProgramState& State);
 
-// Writes Config to ConfigFile as it stands (the first start writes the defaults).
+// Writes Config to ConfigFile as it stands (the first start writes the
+// defaults). An installed program first creates the folders that lead to
+// ConfigFolder, each readable by the user alone (mode 0700).
 ConfigResult WriteConfigFile(const ProgramState& State);
 
 std::string EncodeOptions(const EngineOptions& Options);

@@ -37,9 +37,25 @@ struct EngineInfo {
     EngineOptions Options{};
 };
 
+// Where an installed program keeps what. A portable program (Installed
+// false) keeps everything in its own folder and uses none of the others.
+struct ProgramLayout {
+    bool Installed = false;
+    std::string DataFolder;   // shipped, only read: engines/, autodetect.cfg
+    std::string ConfigFolder; // the user's: kestrelbay.cfg, engines/
+    std::string HomeFolder;   // the default "lastdir"
+};
+
 struct ProgramState {
     // The folder of the running program; tests point it at a temporary folder.
+    // Bare program names are completed from it.
     std::string ProgramFolder;
+    ProgramLayout Layout;
+
+    // Where start-up looks for engine programs and game WADs, in order.
+    // main() fills them from the environment; empty means nowhere.
+    std::vector<std::string> EngineSearchPath;
+    std::vector<std::string> IWadSearchPath;
 
     // The arguments the program was started with, after its own name. Each
     // one stands for a path (the shell has already removed the quotes).

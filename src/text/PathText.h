@@ -1,8 +1,9 @@
 #pragma once
 
-// The two halves of a path, split at its last "/".
+// The two halves of a path, split at its last "/", and the joining of one.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kb {
@@ -23,6 +24,24 @@ inline std::string_view NamePart(std::string_view path) {
 inline std::string_view FolderPart(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+// Without the "/" that may end it; the root stays "/".
+inline std::string_view WithoutTrailingSlash(std::string_view folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    return folder;
+}
+
+// Folder and name with one "/" between them ("/" + name for the root).
+inline std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
 }
 
 } // namespace kb

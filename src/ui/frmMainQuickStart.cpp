@@ -55,7 +55,10 @@ void frmMain::ConnectQuickStart() {
                   {chkFastMonsters, "fastmonsters"},
                   {chkRespawnMonsters, "respawnmonsters"},
                   {chkDeathmatch, "deathmatch"}}};
-    for (const auto& [box, key] : switches_) {
+    // Not a structured binding: clang before 16 cannot capture one.
+    for (const auto& entry : switches_) {
+        QCheckBox* box = entry.first;
+        const char* key = entry.second;
         connect(box, &QCheckBox::toggled, this, [this, box, key] { WriteSwitch(box, key); });
     }
     connect(txtParameters, &QLineEdit::textChanged, this, &frmMain::txtParameters_Change);

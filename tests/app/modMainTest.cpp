@@ -5,6 +5,7 @@
 
 #include "FakeDesktop.h"
 #include "TempDir.h"
+#include "WadBuilder.h"
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "ui/frmCredits.h"
@@ -13,6 +14,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -174,6 +176,130 @@ TEST_F(StartUp, SettingsThatCannotBeSavedAreReportedAndTheOldFileKept) {
     EXPECT_NE(desktop.messages[0].text.find(folder.file("kestrelbay.cfg")), std::string::npos);
     EXPECT_EQ(desktop.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(fs::is_directory(folder.path() / "kestrelbay.cfg" / "inside"));
+}
+
+TEST_F(StartUp, EnginesAreFoundAtEveryStartAndGamesOnlyAtTheFirst) {
+    AddEngine();
+    WriteFile(folder.file("engines/other.cfg"),
+              "type = \"Kestrelbay engine file\";\r\nexecutable = \"other\";\r\n"
+              "realname = \"Other\";\r\n");
+    WriteFile(folder.file("autodetect.cfg"), "doom2.wad = \"Doom II\";\r\n");
+    const TempDir system;
+    fs::create_directories(system.path() / "games");
+    fs::create_directories(system.path() / "wads");
+    test::WriteExecutable(system.file("games/engine"), "#!/bin/sh\n");
+    test::WriteExecutable(system.file("games/other"), "#!/bin/sh\n");
+    test::WadBuilder("IWAD").Write(system.file("wads/doom2.wad"));
+    test::WadBuilder("PWAD").Write(system.file("wads/mod.wad"));
+    state.EngineSearchPath = {system.file("games")};
+    state.IWadSearchPath = {system.file("wads")};
+    // A folder the user set is never replaced by a found one.
+    WriteFile(folder.file("kestrelbay.cfg"), "type = \"Kestrelbay Configuration file\";\r\n"
+                                             "engines\r\n{\r\nOther\r\n{\r\n"
+                                             "path = \"/my/other\";\r\n}\r\n}\r\n");
+    {
+        modMain program(state, desktop, [this] { ++ended; });
+        ASSERT_TRUE(program.Main());
+        ASSERT_EQ(state.EngineCount(), 2);
+        EXPECT_EQ(state.Engines[0].Path, "/my/other");
+        EXPECT_EQ(state.Engines[1].Path, system.file("games"));
+        // Not the first start: the user's game list stays as it is.
+        EXPECT_TRUE(state.IWads.empty());
+    }
+
+    fs::remove(folder.file("kestrelbay.cfg"));
+    ProgramState fresh;
+    fresh.ProgramFolder = folder.str();
+    fresh.EngineSearchPath = state.EngineSearchPath;
+    fresh.IWadSearchPath = state.IWadSearchPath;
+    modMain program(fresh, desktop, [this] { ++ended; });
+    ASSERT_TRUE(program.Main());
+    // The defaults reached the disk as they are; what was found follows at the end.
+    ProgramState defaults;
+    defaults.ProgramFolder = folder.str();
+    CreateDefaultSettings(defaults);
+    EXPECT_EQ(Settings(), defaults.Config.OutputConfiguration());
+    EXPECT_EQ(fresh.Engines[0].Path, system.file("games"));
+    EXPECT_EQ(fresh.IWads, (std::vector<NameValue>{{"Doom II", system.file("wads/doom2.wad")}}));
+    const auto iwad = fresh.Config.ReadSetting("iwad");
+    ASSERT_TRUE(iwad);
+    EXPECT_EQ(ValueInt16(*iwad), -1);
+
+    program.ShutDown();
+    const std::string saved = Settings();
+    EXPECT_NE(saved.find("0 = \"Doom II|" + system.file("wads/doom2.wad") + "\";"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("path = \"" + system.file("games") + "\";"), std::string::npos) << saved;
+}
+
+// An installed program: shipped data below a prefix it never writes to, the
+// user's files in a folder of their own made at the first start.
+class InstalledStartUp : public testing::Test {
+protected:
+    InstalledStartUp() {
+        fs::create_directories(data() + "/engines");
+        state.ProgramFolder = dir.file("prefix/bin");
+        state.Layout = {true, data(), config(), dir.file("home")};
+    }
+    std::string data() const { return dir.file("prefix/share/kestrelbay"); }
+    std::string config() const { return dir.file("home/.config/kestrelbay"); }
+    std::vector<std::string> Prefix() const {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "prefix")) {
+            entries.push_back(entry.path().string());
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    TempDir dir;
+    ProgramState state;
+    int ended = 0;
+    FakeDesktop desktop;
+};
+
+TEST_F(InstalledStartUp, ReadsThePrefixAndWritesOnlyTheUsersFolder) {
+    WriteFile(data() + "/engines/test.cfg", kEngineFile);
+    WriteFile(data() + "/autodetect.cfg", "doom2.wad = \"Doom II\";\r\n");
+    const std::vector<std::string> before = Prefix();
+
+    modMain program(state, desktop, [this] { ++ended; });
+    ASSERT_TRUE(program.Main());
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(state.ConfigFile, config() + "/kestrelbay.cfg");
+    EXPECT_TRUE(fs::is_regular_file(state.ConfigFile));
+    EXPECT_EQ(state.AutoDetect.Root()->Count(), 1);
+    program.ShutDown();
+
+    EXPECT_NE(ReadFile(state.ConfigFile).find("lastdir = \"" + dir.file("home") + "\";"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(config() + "/autodetect.cfg"));
+    EXPECT_EQ(Prefix(), before);
+}
+
+TEST_F(InstalledStartUp, TheFatalConditionsApplyToItsFoldersAndWriteNothing) {
+    desktop.ExpectMessageBox();
+    {
+        modMain program(state, desktop, [this] { ++ended; });
+        EXPECT_FALSE(program.Main());
+    }
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, kNoEnginesMessage);
+    EXPECT_FALSE(fs::exists(dir.file("home/.config")));
+
+    fs::create_directories(config() + "/engines");
+    WriteFile(config() + "/engines/mine.cfg", kEngineFile);
+    WriteFile(config() + "/kestrelbay.cfg", "type = \"Something else\";\r\n");
+    desktop.ExpectMessageBox();
+    ProgramState again;
+    again.ProgramFolder = state.ProgramFolder;
+    again.Layout = state.Layout;
+    modMain program(again, desktop, [this] { ++ended; });
+    EXPECT_FALSE(program.Main());
+    EXPECT_EQ(desktop.messages.back().text, kCorruptedMessage);
+    EXPECT_EQ(ReadFile(config() + "/kestrelbay.cfg"), "type = \"Something else\";\r\n");
+    EXPECT_FALSE(fs::exists(data() + "/autodetect.cfg"));
 }
 
 } // namespace

@@ -122,7 +122,10 @@ TEST_F(DialogTest, MessageBoxShowsItsTextAsWrittenWithItsIconAndOneOk) {
         {MessageIcon::Exclamation, QMessageBox::Warning},
         {MessageIcon::Information, QMessageBox::Information},
     };
-    for (const auto& [icon, shown] : cases) {
+    // Not a structured binding: clang before 16 cannot capture one.
+    for (const auto& entry : cases) {
+        const MessageIcon icon = entry.first;
+        const QMessageBox::Icon shown = entry.second;
         // The box belongs to the window the user works in.
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

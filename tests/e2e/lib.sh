@@ -12,14 +12,23 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelbay-e2e-XXXXXX")
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
 app_pid=""
 cleanup() {
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A home of its own: Qt (the file dialog's history in ~/.config/QtProject.conf)
+# and an installed program write there, never into the real user's.
+# Games are found only where a test puts them.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
+export XDG_DATA_DIRS="$work/share" XDG_RUNTIME_DIR="$work/runtime"
+unset DOOMWADDIR DOOMWADPATH
+mkdir -p "$HOME" "$XDG_DATA_DIRS"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # A program folder holding a copy of the program (it finds its data beside
 # its own executable) and an engines/ folder. Prints the folder.
@@ -34,6 +43,41 @@ make_program_folder() {
 write_engine_file() {
     printf 'type = "Kestrelbay engine file";\r\nexecutable = "%s";\r\nrealname = "%s";\r\ndemoext = "lmp";\r\n\r\nfiletypes\r\n{\r\n\twad = "WAD files";\r\n}\r\n\r\n' \
         "$4" "$3" >"$1/engines/$2"
+}
+
+# A WAD file with no lumps: $1 the file, $2 its type tag (IWAD or PWAD).
+write_wad() {
+    printf '%s\x00\x00\x00\x00\x0c\x00\x00\x00' "$2" >"$1"
+}
+
+# A fake engine ($1) that logs its working folder and each argument to $2,
+# NUL after each.
+write_logging_engine() {
+    cat >"$1" <<SCRIPT
+#!/bin/sh
+{ printf '%s\0' "\$(pwd)"; for a in "\$@"; do printf '%s\0' "\$a"; done; } >"$2.part"
+mv "$2.part" "$2"
+SCRIPT
+    chmod +x "$1"
+}
+
+# Waits for the log of write_logging_engine ($1), then prints it, one line
+# each: the engine's working folder, then its arguments. Removes the log.
+read_log() {
+    local log=$1
+    for _ in $(seq 100); do
+        [[ -f "$log" ]] && break
+        sleep 0.1
+    done
+    [[ -f "$log" ]] || { cat "$work/app.log" >&2; fail "the engine was not started"; }
+    tr '\0' '\n' <"$log"
+    rm -f "$log"
+}
+
+# Every file below a folder with its size, time and mode: to show that a run
+# changed nothing there.
+snapshot() {
+    find "$1" -printf '%p %s %T@ %m\n' | sort
 }
 
 # Starts the program; extra arguments are passed on. It starts in the folder

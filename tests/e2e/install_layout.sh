@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# cmake --install lays out the program, its data, a desktop entry that opens
+# WAD files, the icon in the hicolor theme and AppStream metadata, and the
+# desktop entry and the metadata pass their validators.
+set -euo pipefail
+: "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
+for tool in desktop-file-validate appstreamcli; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: needs $tool (tools/install-deps.sh --test)"
+        exit 77
+    fi
+done
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelbay-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+prefix="$work/prefix"
+"${KB_CMAKE:-cmake}" --install "$KB_BUILD_DIR" --prefix "$prefix" >/dev/null
+
+id=org.kestrelbay.Kestrelbay
+expected=(
+    bin/kestrelbay
+    share/applications/$id.desktop
+    share/icons/hicolor/16x16/apps/$id.png
+    share/icons/hicolor/32x32/apps/$id.png
+    share/icons/hicolor/48x48/apps/$id.png
+    share/icons/hicolor/scalable/apps/$id.svg
+    share/kestrelbay/autodetect.cfg
+    share/metainfo/$id.metainfo.xml
+)
+for file in "${expected[@]}"; do
+    [[ -f "$prefix/$file" ]] || fail "not installed: $file"
+done
+[[ -x "$prefix/bin/kestrelbay" ]] || fail "the program is not executable"
+engines=("$prefix"/share/kestrelbay/engines/*.cfg)
+[[ -f "${engines[0]}" ]] || fail "no engine files installed"
+for size in 16 32 48; do
+    file "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "$size x $size" ||
+        fail "the ${size}x$size icon has another size"
+done
+
+desktop="$prefix/share/applications/$id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=kestrelbay %F' "$desktop" || fail "Exec does not take files"
+grep -qx 'MimeType=application/x-doom-wad;' "$desktop" || fail "no WAD MIME type"
+grep -qx "Icon=$id" "$desktop" || fail "another icon name"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+echo "ok"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The program installed with cmake --install into a prefix of its own: at the
+# first start it finds the game WADs of DOOMWADDIR (not the patch WAD there)
+# and an engine on PATH whose definition is the user's own, in
+# ~/.config/kestrelbay/engines, in place of a shipped one. Its settings go to
+# ~/.config/kestrelbay; nothing is written below the prefix. The next start
+# runs the found engine in its own folder with the found game.
+source "$(dirname "$0")/lib.sh"
+: "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
+
+prefix="$work/prefix"
+"${KB_CMAKE:-cmake}" --install "$KB_BUILD_DIR" --prefix "$prefix" >/dev/null
+
+export DOOMWADDIR="$work/wads"
+mkdir -p "$DOOMWADDIR" "$work/bin"
+write_wad "$DOOMWADDIR/freedoom2.wad" IWAD
+write_wad "$DOOMWADDIR/mod.wad" PWAD
+log="$work/engine.log"
+write_logging_engine "$work/bin/kb-test-engine" "$log"
+export PATH="$work/bin:$PATH"
+
+config="$XDG_CONFIG_HOME/kestrelbay"
+mkdir -p "$config/engines"
+# Replaces the shipped woof.cfg, the last of the shipped engine files.
+write_engine_file "$config" woof.cfg "Test Engine" kb-test-engine
+before=$(snapshot "$prefix")
+
+start_app "$prefix/bin"
+id=$(wait_window)
+[[ -f "$config/kestrelbay.cfg" ]] || fail "the defaults were not written to $config"
+press "$id" Escape
+wait_exit 0
+
+settings=$(tr -d '\r' <"$config/kestrelbay.cfg")
+grep -qxF "lastdir = \"$HOME\";" <<<"$settings" || fail "lastdir is not the home folder"
+iwads=$(sed -n '/^iwads$/,/^}$/p' <<<"$settings")
+expected=$(printf 'iwads\n{\n\t0 = "Freedoom: Phase 2|%s";\n}' "$DOOMWADDIR/freedoom2.wad")
+[[ "$iwads" == "$expected" ]] || fail "found games: $iwads"
+grep -qF $'\tTest\001Engine' <<<"$settings" || fail "the user's engine file was not loaded"
+grep -qF 'Woof!' <<<"$settings" && fail "the shipped woof.cfg was loaded too"
+engine=$(sed -n $'/^\tTest\001Engine$/,/^\t}$/p' <<<"$settings")
+grep -qxF $'\t\tpath = "'"$work/bin"'";' <<<"$engine" || fail "engine folder: $engine"
+[[ ! -e "$config/autodetect.cfg" ]] || fail "autodetect.cfg was written to $config"
+[[ "$(snapshot "$prefix")" == "$before" ]] || fail "something was written below the prefix"
+
+# Choose the engine (the sixth file, woof.cfg) and the game; Enter runs it.
+sed -i 's/^engine = -1;/engine = 5;/; s/^iwad = -1;/iwad = 0;/' "$config/kestrelbay.cfg"
+start_app "$prefix/bin"
+id=$(wait_window)
+press "$id" Return
+ran=$(read_log "$log")
+[[ $(head -n 1 <<<"$ran") == "$work/bin" ]] || fail "the engine ran in another folder: $ran"
+[[ $(grep -xF -A1 -- -iwad <<<"$ran" | tail -n 1) == "$DOOMWADDIR/freedoom2.wad" ]] ||
+    fail "the engine was not given the found game: $ran"
+press "$id" Escape
+wait_exit 0
+[[ "$(snapshot "$prefix")" == "$before" ]] || fail "something was written below the prefix"
+echo "ok"
