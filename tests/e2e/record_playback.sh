@@ -133,14 +133,16 @@ game_window=$(window_of "$pid" 300)
 [[ -n "$game_window" ]] || fail "the engine showed no window"
 
 # F10 asks whether to quit, y answers it: the engine writes the demo and
-# ends. A key sent before the game reads its input is lost: ask again.
-for attempt in $(seq 10); do
+# ends (chocolate-doom first waits three seconds). Keys sent before the game
+# reads its input are lost: then they are sent again, which does no harm
+# while the engine is ending.
+for attempt in $(seq 30); do
     xdotool windowfocus --sync "$game_window" 2>/dev/null || true
     xdotool key --clearmodifiers --delay 150 F10 y 2>/dev/null || true
-    engine_ended 100 && break
+    engine_ended 40 && break
 done
 engine_ended 1 || fail "the engine did not end after F10, y"
-echo "recording engine ended with status $(cat "$work/engine.status")"
+echo "recording engine ended with status $(cat "$work/engine.status") after $attempt F10, y"
 args=$(tr '\0' ' ' <"$work/engine.args")
 [[ "$args" == *"-record $engine_dir/temp "* ]] || fail "no record argument: $args"
 
