@@ -49,6 +49,14 @@ dsda-doom)
 *) fail "unknown engine $engine" ;;
 esac
 
+# An engine left running by a failed check is ended with the test.
+stop_engine() {
+    if [[ -s "$work/engine.pid" ]]; then
+        kill "$(cat "$work/engine.pid")" 2>/dev/null || true
+    fi
+}
+trap 'stop_engine; cleanup' EXIT
+
 dir=$(make_program_folder)
 cp "$definition" "$dir/engines/"
 engine_dir="$work/engine"

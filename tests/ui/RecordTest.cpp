@@ -201,6 +201,21 @@ TEST_F(Recording, ASecondRecordWhileTheFirstWaitsOffersItsOwnDemoFirst) {
     EXPECT_EQ(desktop.waits.size(), 2u);
 }
 
+TEST_F(Recording, WhenTheProgramEndsDuringTheRecordingNothingIsOffered) {
+    const std::string gate = dir.file("gate");
+    SetParameters("-gate \"" + gate + "\"");
+    OnOffer([] {});
+    WhenStarted(1, [&] {
+        main->Unload(); // as the shutdown does
+        WriteFile(gate, "");
+    });
+    ClickInMain("cmdDemo");
+    EXPECT_EQ(offers, 0);
+    EXPECT_TRUE(desktop.messages.empty());
+    // The recording stays where the engine wrote it.
+    EXPECT_EQ(ReadFile(temp()), "demo");
+}
+
 TEST_F(Recording, PlaybackPlaysTheChosenDemoWithoutWaiting) {
     state.Engines[0].DemoExt = "dmo";
     const std::string demo = PathOf("played/run 1.dmo");
