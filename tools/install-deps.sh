@@ -16,6 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
         desktop-file-utils appstream dpkg-dev file  # install layout, Debian package
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
+        chocolate-doom dsda-doom                    # real engines: demo recording end to end
     )
 fi
 

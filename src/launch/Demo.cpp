@@ -16,4 +16,9 @@ std::string RemoveExtension(std::string_view Text) {
     return std::string(Text.substr(0, dot));
 }
 
+std::string DemoFilter(std::string_view DemoExt) {
+    const std::string ext(DemoExt);
+    return "Demo files (*." + ext + ")|*." + ext + "|All files (*.*)|*.*";
+}
+
 } // namespace kb

@@ -10,6 +10,12 @@
 
 namespace kb {
 
+// After a recording that left no demo behind.
+inline constexpr std::string_view kNoDemoMessage =
+    "Could not find the temporary demo file. This means that the engine you used either doesn't "
+    "support recording demos or it wasn't able to save the demo to the location that Kestrelbay "
+    "specified.";
+
 // The file a recording engine writes: "temp.lmp" in the engine's folder,
 // whatever the engine's demo extension.
 std::string TemporaryDemoFile(const EngineInfo& Engine);
@@ -19,5 +25,8 @@ std::string TemporaryDemoFile(const EngineInfo& Engine);
 // name is not an extension ("/games/old.engine/temp" stays whole), so a demo
 // saved under such a name stays in its folder.
 std::string RemoveExtension(std::string_view Text);
+
+// The choosers' filter for an engine's demos, then all files.
+std::string DemoFilter(std::string_view DemoExt);
 
 } // namespace kb

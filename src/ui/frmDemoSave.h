@@ -7,6 +7,10 @@
 
 #include <string>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace kb {
 
 struct ProgramState;
@@ -20,14 +24,29 @@ public:
     frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent = nullptr);
     ~frmDemoSave() override;
 
-    // Set by Record before the engine runs.
-    std::string DemoFileName; // the temporary demo file, full path
-    std::string DemoExt;      // the engine's demo extension, without the dot
+    // Set by Record: the demo offered (the temporary demo file, full path),
+    // and the engine's demo extension, without the dot.
+    std::string DemoFileName;
+    std::string DemoExt;
+
+protected:
+    // Each showing proposes "lastdir" + "/demo." + DemoExt anew.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void cmdBrowse_Click();
+    void cmdSave_Click();
+    void cmdDiscard_Click();
+
     ProgramState& state_;
     Desktop& desktop_;
     Forms& forms_;
+
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdDiscard = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QLabel* lblSaveDemo = nullptr;
+    QLineEdit* txtDemoFile = nullptr;
 };
 
 } // namespace kb

@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace kb {
 
+struct EngineInfo;
 struct Forms;
 struct ProgramState;
 struct Selection;
@@ -130,6 +131,8 @@ private:
 
     // Demo recording and playback (frmMainDemos.cpp).
     void ConnectDemos();
+    // The selected engine; none selected: says so and gives nullptr.
+    const EngineInfo* SelectedEngine();
     void cmdDemo_Click();
     void cmdPlayBack_Click();
 

@@ -8,7 +8,9 @@
 #include "launch/Demo.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
+#include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
 
 #include <cstdint>
@@ -208,7 +210,9 @@ void frmMain::RunGame() {
     }
     const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
     if (RecordDemo) {
-        choice.DemoFileName = TemporaryDemoFile(engine);
+        // Record has chosen where the recording goes.
+        choice.DemoFileName =
+            forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName : TemporaryDemoFile(engine);
     }
     const ProgramStart start = StartProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
                                             RunCommandLine(state_, choice), kShow, RecordDemo);

@@ -1,0 +1,98 @@
+#pragma once
+
+// The main window and the "Save demo" dialog over a program state of their
+// own, in a temporary program folder. What a person answers is scripted (the
+// fake desktop); programs really run: the engine is a shell script that
+// records as an engine does, told by the free parameters what to do.
+
+#include "FakeDesktop.h"
+#include "TempDir.h"
+#include "config/modDefinitions.h"
+#include "desktop/qt/QtDesktop.h"
+#include "ui/Forms.h"
+#include "ui/frmDemoSave.h"
+#include "ui/frmMain.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace kb::test {
+
+// The fake desktop, with real program starts and waits (still recorded).
+class EngineDesktop : public FakeDesktop {
+public:
+    std::optional<ProcessId> StartProcess(const std::string& program,
+                                          const std::vector<std::string>& arguments,
+                                          const std::string& workingDirectory) override;
+    void WaitForProcess(ProcessId process) override;
+
+private:
+    QtDesktop real_;
+};
+
+// Runs `action` from inside the event loop of `dialog` once it is next
+// shown (as a user acts on a modal dialog); a dialog still open afterwards is
+// hidden, so that a failing test cannot hang in it.
+void WhenShown(QDialog& dialog, std::function<void()> action);
+
+class DemoHarness : public testing::Test {
+protected:
+    DemoHarness();
+    ~DemoHarness() override;
+
+    // The fake engine, in `folder` under the program folder, and a game: the
+    // selection is complete. The engine's demo extension is `demoExt`.
+    EngineInfo& AddEngine(const std::string& folder = "engine", const std::string& demoExt = "lmp");
+    // Makes both windows, as start-up does.
+    void Load();
+
+    template <typename T = QWidget>
+    T* Control(QWidget* form, const char* name) {
+        T* control = form->findChild<T*>(QString::fromLatin1(name));
+        if (control == nullptr) {
+            ADD_FAILURE() << "no control " << name;
+        }
+        return control;
+    }
+    template <typename T = QWidget>
+    T* InMain(const char* name) {
+        return Control<T>(main.get(), name);
+    }
+    template <typename T = QWidget>
+    T* InDialog(const char* name) {
+        return Control<T>(dialog, name);
+    }
+    void ClickInMain(const char* name);
+    void ClickInDialog(const char* name);
+    // The engine's orders for its next runs.
+    void SetParameters(const std::string& text);
+    // Types into the dialog's file box, replacing its text.
+    void TypeFileName(const std::string& text);
+    std::string FileBox();
+
+    // A file under the program folder, its folders made.
+    std::string PathOf(const std::string& relative) const;
+    // A folder under the program folder, made.
+    std::string MakeFolder(const std::string& relative) const;
+    std::string EngineFolder() const { return state.Engines.at(0).Path; }
+    // The messages shown so far, in order.
+    std::vector<std::string> Messages() const;
+
+    TempDir dir;
+    ProgramState state;
+    EngineDesktop desktop;
+    Forms forms;
+    std::unique_ptr<frmMain> main;
+    frmDemoSave* dialog = nullptr; // owned by the main window
+};
+
+} // namespace kb::test

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a test program ("$@") as an ordinary user. Root may write everywhere,
+# so tests of folders their user cannot write mean nothing as root: there
+# the program runs as nobody, with a home and temporary folder of its own.
+# Exit code 77: skipped.
+set -eu
+if [ "$(id -u)" != 0 ]; then
+    exec "$@"
+fi
+user=nobody
+group=$(id -g "$user" 2>/dev/null) || group=""
+as_user() {
+    setpriv --reuid="$user" --regid="$group" --clear-groups "$@"
+}
+if [ -z "$group" ] || ! command -v setpriv >/dev/null 2>&1 || ! as_user test -x "$1"; then
+    echo "skipped: cannot run $1 as $user"
+    exit 77
+fi
+home=$(mktemp -d "${TMPDIR:-/tmp}/kestrelbay-user-XXXXXX")
+trap 'rm -rf "$home"' EXIT
+chown "$user" "$home"
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_RUNTIME_DIR=$home TMPDIR=$home as_user "$@"
