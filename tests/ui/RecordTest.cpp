@@ -166,7 +166,12 @@ TEST_F(Recording, AfterAnIncompleteSelectionOrARefusedStartTheDemoIsStillLookedF
             ClickInDialog("cmdDiscard");
         });
         ClickInMain("cmdDemo");
-        EXPECT_EQ(Messages(), c.messages);
+        // A refused start says why on a line of its own; the first line is the message.
+        Strings firstLines = Messages();
+        for (std::string& text : firstLines) {
+            text = text.substr(0, text.find("\r\n"));
+        }
+        EXPECT_EQ(firstLines, c.messages);
         EXPECT_EQ(offers, c.earlier && c.engine == 0 ? 1 : 0);
         EXPECT_TRUE(desktop.starts.empty());
         fs::remove(temp());
