@@ -15,7 +15,7 @@ trap 'rm -rf "$dir"' EXIT
 mkdir -m 700 "$dir/runtime"
 export XDG_RUNTIME_DIR="$dir/runtime"
 cp "$build/kestrelbay" "$dir/"
-cp -r "$build/engines" "$build/autodetect.cfg" "$dir/"
+cp -r "$build/engines" "$build/autodetect.cfg" "$build/credits.cfg" "$dir/"
 "$build/bench/window_timer" 1 300 -- "$dir/kestrelbay" >/dev/null # writes kestrelbay.cfg
 
 measure() { "$build/bench/window_timer" 1 300 -- "$@"; }

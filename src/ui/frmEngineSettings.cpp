@@ -116,7 +116,7 @@ void frmEngineSettings::CreateControls() {
     lblParameters->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblParameters->setBackgroundRole(QPalette::Light); // the 3-D highlight colour
     lblParameters->setAutoFillBackground(true);
-    lblParameters->setMargin(1);
+    lblParameters->setMargin(2);
     MarkDynamicText(*lblParameters);
 
     cmdAccept = new QPushButton(QStringLiteral("Accept"), this);
