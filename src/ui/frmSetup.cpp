@@ -127,19 +127,15 @@ frmSetup::frmSetup(ProgramState& state, Desktop& desktop, Forms& forms, QWidget*
     : FixedDialog(parent, "frmSetup", QStringLiteral("Program setup"), kClientWidth, kClientHeight),
       state_(state), desktop_(desktop), forms_(forms) {
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
-    Q_ASSERT(missing == 0);
-    (void)missing;
-    SetTabOrder();
+    // The two lists come when they are first filled (CreateLists).
+    ApplyLayout(*this, kLayout);
 
     cmdOK->setDefault(true);
     connect(cmdAdd, &QPushButton::clicked, this, &frmSetup::cmdAdd_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmSetup::cmdRemove_Click);
     connect(cmdRename, &QPushButton::clicked, this, &frmSetup::cmdRename_Click);
-    connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
     connect(cmdPath, &QPushButton::clicked, this, &frmSetup::cmdPath_Click);
     connect(cmdEngineSettings, &QPushButton::clicked, this, &frmSetup::cmdEngineSettings_Click);
-    connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmSetup::cmdOK_Click);
 }
 
@@ -148,18 +144,35 @@ frmSetup::~frmSetup() = default;
 void frmSetup::CreateControls() {
     lblIWADs = Make<QLabel>(this, "lblIWADs");
     lblIWADs->setText(QStringLiteral("Game WADs"));
-    lvwIWADs = MakeList(this, "lvwIWADs");
     cmdRename = MakeButton(this, "cmdRename", QStringLiteral("Rename"));
     cmdRemove = MakeButton(this, "cmdRemove", QStringLiteral("Remove"));
     cmdAdd = MakeButton(this, "cmdAdd", QStringLiteral("Add"));
 
     lblEngines = Make<QLabel>(this, "lblEngines");
     lblEngines->setText(QStringLiteral("Engines"));
-    lvwEngines = MakeList(this, "lvwEngines");
     cmdPath = MakeButton(this, "cmdPath", QStringLiteral("Path..."));
     cmdEngineSettings = MakeButton(this, "cmdEngineSettings", QStringLiteral("Settings..."));
 
     cmdOK = MakeButton(this, "cmdOK", QStringLiteral("Accept"));
+}
+
+void frmSetup::CreateLists() {
+    // Made when the dialog is first shown: two list views with their headers
+    // cost more than every other control of the dialogs together, and a
+    // user may never open the dialog. Only this dialog changes what they
+    // show, so they show the same as if start-up had filled them.
+    lvwIWADs = MakeList(this, "lvwIWADs");
+    lvwEngines = MakeList(this, "lvwEngines");
+    // The dialog is on its way to the screen: new children must be shown.
+    lvwIWADs->show();
+    lvwEngines->show();
+    const int missing = ApplyLayout(*this, kLayout);
+    Q_ASSERT(missing == 0);
+    (void)missing;
+    SetTabOrder();
+    lvwIWADs->setFocus(); // the first stop of the keyboard
+    connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
+    connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
 }
 
 void frmSetup::SetTabOrder() {
@@ -168,9 +181,14 @@ void frmSetup::SetTabOrder() {
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    // The lists came last; from Accept the keyboard goes round to the first.
+    setTabOrder(order.back(), order.front());
 }
 
 void frmSetup::SetupLists() {
+    if (lvwIWADs == nullptr) {
+        return; // the first showing makes and fills them
+    }
     Refill(*lvwIWADs, [this] {
         for (const NameValue& game : state_.IWads) {
             AddRow(*lvwIWADs, game.Name, game.Value);
@@ -181,6 +199,14 @@ void frmSetup::SetupLists() {
             AddRow(*lvwEngines, engine.RealName, engine.Path + "/");
         }
     });
+}
+
+void frmSetup::showEvent(QShowEvent* event) {
+    if (lvwIWADs == nullptr) {
+        CreateLists();
+        SetupLists();
+    }
+    FixedDialog::showEvent(event);
 }
 
 std::string frmSetup::AskGameName(const std::string& Prompt, std::string Default) {

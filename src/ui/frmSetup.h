@@ -33,11 +33,16 @@ public:
     ~frmSetup() override;
 
     // Refills both lists from the records, keeping the selected rows where
-    // possible.
+    // possible. The lists are made and filled when the dialog is first
+    // shown; until then there is nothing to refill.
     void SetupLists();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateLists();
     void SetTabOrder();
     // The name a user gives a game: "" when cancelled or left empty. A name
     // with "|" is refused and asked for again, with the typed text.

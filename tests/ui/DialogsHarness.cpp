@@ -11,6 +11,17 @@
 namespace kb::test {
 
 void DialogsHarness::LoadAll() {
+    MakeAll();
+    setup->SetupLists();
+}
+
+void DialogsHarness::StartUp() {
+    MakeAll();
+    ApplySharedFont(forms);
+    setup->SetupLists();
+}
+
+void DialogsHarness::MakeAll() {
     Load();
     forms.Main = window.get();
     setup = new frmSetup(state, desktop, forms, window.get());
@@ -21,12 +32,6 @@ void DialogsHarness::LoadAll() {
     forms.EngineSettings = engineSettings;
     forms.DemoSave = demoSave;
     forms.Credits = credits;
-    setup->SetupLists();
-}
-
-void DialogsHarness::StartUp() {
-    LoadAll();
-    ApplySharedFont(forms);
 }
 
 void DialogsHarness::ShowAlone(QWidget& dialog) {

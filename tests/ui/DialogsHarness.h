@@ -19,10 +19,12 @@ namespace kb::test {
 
 class DialogsHarness : public MainWindowHarness {
 protected:
+    void MakeAll();
     // Loads the main window, then makes the dialogs and fills the setup
     // dialog's lists.
     void LoadAll();
-    // Also gives every window the shared font, as start-up does.
+    // The same with the shared font given to every window first, as
+    // start-up does.
     void StartUp();
 
     // Shows a dialog without waiting for it, as keys and clicks need.

@@ -127,6 +127,7 @@ TEST_F(SetupDialog, IsLaidOutFromItsTableAndListsTheRecords) {
     for (const char* name : {"lvwIWADs", "lvwEngines"}) {
         SCOPED_TRACE(name);
         QTreeWidget* list = List(name);
+        EXPECT_TRUE(list->isVisible());
         EXPECT_EQ(list->headerItem()->text(0), "Name");
         EXPECT_EQ(list->headerItem()->text(1), "File");
         EXPECT_EQ(list->header()->sectionSize(0), TwipsToPixels(1500));
