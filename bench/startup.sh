@@ -22,7 +22,7 @@ export XDG_RUNTIME_DIR="$dir/runtime"
 program_folder() {
     mkdir -p "$1"
     cp "$build/kestrelbay" "$1/"
-    cp -r "$build/engines" "$build/autodetect.cfg" "$1/"
+    cp -r "$build/engines" "$build/autodetect.cfg" "$build/credits.cfg" "$1/"
 }
 program_folder "$dir/plain"
 "$build/bench/window_timer" 1 300 -- "$dir/plain/kestrelbay" >/dev/null # writes kestrelbay.cfg

@@ -3,6 +3,7 @@
 #include "config/Discovery.h"
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
+#include "ui/SharedFont.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -89,6 +90,7 @@ bool modMain::Main() {
     forms_.EngineSettings = new frmEngineSettings(state_, desktop_, forms_, main_.get());
     forms_.DemoSave = new frmDemoSave(state_, desktop_, forms_, main_.get());
     forms_.Credits = new frmCredits(state_, desktop_, forms_, main_.get());
+    ApplySharedFont(forms_);
     forms_.Setup->SetupLists();
 
     main_->show();

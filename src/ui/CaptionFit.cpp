@@ -1,16 +1,24 @@
 #include "ui/CaptionFit.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QVariant>
 
 namespace kb {
 
 namespace {
+
+constexpr const char* kRoomProperty = "kbCaptionRoom";
 
 // Below this a caption becomes hard to read; past it, it may be cut off.
 constexpr qreal kMinPointSize = 6.0;
@@ -20,9 +28,24 @@ bool Fits(const QFont& font, const QString& text, int room) {
     return QFontMetrics(font).horizontalAdvance(text) <= room;
 }
 
+int GroupBoxTitleLeft(const QGroupBox& box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box.alignment();
+    return box.style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box)
+        .left();
+}
+
 } // namespace
 
 int CaptionRoom(const QWidget& control) {
+    const QVariant declared = control.property(kRoomProperty);
+    if (declared.isValid()) {
+        return declared.toInt();
+    }
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
         const int indent = label->indent() > 0 ? label->indent() : 0;
         return label->contentsRect().width() - 2 * label->margin() - indent;
@@ -32,6 +55,15 @@ int CaptionRoom(const QWidget& control) {
         option.initFrom(check);
         option.text = check->text();
         return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        // What the style adds around a caption when it sizes a button itself.
+        const QStyle* style = button->style();
+        return button->width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) -
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(&control)) {
+        return box->width() - 2 * std::max(0, GroupBoxTitleLeft(*box));
     }
     if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
         QStyleOptionComboBox option;
@@ -44,22 +76,25 @@ int CaptionRoom(const QWidget& control) {
     return -1;
 }
 
-QString CaptionOf(const QWidget& control) {
-    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
-        return label->text();
+void SetCaptionRoom(QWidget& control, int pixels) {
+    control.setProperty(kRoomProperty, pixels);
+}
+
+int CaptionWidth(const QWidget& control, const QFont& font, const QString& text) {
+    if (qobject_cast<const QGroupBox*>(&control) != nullptr) {
+        // Some styles (Fusion among them) draw the title bold, with a space after it.
+        QFont bold = font;
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(text + QLatin1Char(' '));
     }
-    if (const auto* check = qobject_cast<const QCheckBox*>(&control)) {
-        return check->text();
-    }
-    return {};
+    return QFontMetrics(font).horizontalAdvance(text);
 }
 
 QFont FittingFont(const QFont& base, const QString& text, int room) {
     if (room < 0 || Fits(base, text, room)) {
         return base;
     }
-    // Two widths only: fewer distinct fonts mean fewer font engines and glyph
-    // caches to build at start-up, and fitted captions look alike.
+    // Two widths only: fitted captions look alike.
     QFont font = base;
     for (const int stretch : {int(QFont::SemiCondensed), int(QFont::Condensed)}) {
         font.setStretch(stretch);
@@ -78,31 +113,6 @@ QFont FittingFont(const QFont& base, const QString& text, int room) {
     }
     font.setPointSizeF(kMinPointSize);
     return font;
-}
-
-QString WidestText(const QFont& font, const QStringList& texts) {
-    const QFontMetrics metrics(font);
-    QString widest;
-    int widestAdvance = -1;
-    for (const QString& text : texts) {
-        const int advance = metrics.horizontalAdvance(text);
-        if (advance > widestAdvance) {
-            widest = text;
-            widestAdvance = advance;
-        }
-    }
-    return widest;
-}
-
-void FitCaption(QWidget& control) {
-    FitCaption(control, CaptionOf(control));
-}
-
-void FitCaption(QWidget& control, const QString& text) {
-    const QFont fitting = FittingFont(control.font(), text, CaptionRoom(control));
-    if (fitting != control.font()) {
-        control.setFont(fitting);
-    }
 }
 
 } // namespace kb

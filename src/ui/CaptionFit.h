@@ -1,35 +1,31 @@
 #pragma once
 
-// Window layouts are fixed in twips, but the platform's UI font is often
-// wider than the one those sizes were made for. Rather than let a caption be
-// cut off, the few controls whose caption does not fit get a narrower cut of
-// the same font (condensed first, smaller only when condensing is not enough).
+// Window layouts are fixed in twips, and a caption must fit the control its
+// row gives it. These measure a caption against its control: the room the
+// control's style leaves for it, and the width it takes in a given font.
 
 #include <QString>
-#include <QStringList>
 
 class QFont;
 class QWidget;
 
 namespace kb {
 
-// The width available to a caption inside a label, a check box or a
-// drop-down box, in pixels. -1 for other controls.
+// The width available to the caption of a label, a check box, a push
+// button, a group box's title or the closed drop-down box's entry, in
+// pixels; -1 for other controls. A room set with SetCaptionRoom wins.
 int CaptionRoom(const QWidget& control);
 
-// The caption a label or a check box shows ("" for other controls).
-QString CaptionOf(const QWidget& control);
+// Declares the room a control's caption may take where that is not the
+// control's own box (a label that sizes itself to its text).
+void SetCaptionRoom(QWidget& control, int pixels);
+
+// The width `text` takes as `control` draws it in `font`.
+int CaptionWidth(const QWidget& control, const QFont& font, const QString& text);
 
 // The font, derived from `base`, in which `text` fits in `room` pixels: `base`
-// itself when the text already fits.
+// itself when the text already fits. For texts that come from the records
+// and must be read whole where no tool tip can help (the hint line).
 QFont FittingFont(const QFont& base, const QString& text, int room);
-
-// The text of `texts` that is widest in `font` (the first of equals).
-QString WidestText(const QFont& font, const QStringList& texts);
-
-// Gives a label, a check box or a drop-down box the font in which `text` (by
-// default its own caption) fits.
-void FitCaption(QWidget& control);
-void FitCaption(QWidget& control, const QString& text);
 
 } // namespace kb

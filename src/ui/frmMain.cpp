@@ -7,6 +7,7 @@
 #include "ui/ControlLayout.h"
 #include "ui/FixedDialog.h"
 #include "ui/PictureButton.h"
+#include "ui/SharedFont.h"
 #include "ui/Twips.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -173,7 +175,7 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
     Frame1->setFrameRect(QRect(0, Frame1->height() - 2, Frame1->width(), 2));
     SetTabOrder();
     SetUpHints();
-    FitCaptions();
+    MarkDynamicTexts();
 
     cmdRun->setDefault(true);
     // Every button sees its keys here first (eventFilter), the window the
@@ -225,7 +227,8 @@ void frmMain::CreateBanner() {
     lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Qt has no title-bar-text role; highlighted text is light on dark the same way.
     lblTitle->setForegroundRole(QPalette::HighlightedText);
-    QFont titleFont = lblTitle->font();
+    // Bold and larger; family and cut follow the window.
+    QFont titleFont;
     titleFont.setBold(true);
     titleFont.setPointSizeF(13.5);
     lblTitle->setFont(titleFont);
@@ -363,35 +366,23 @@ void frmMain::SetUpHints() {
     }
 }
 
-void frmMain::FitCaptions() {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             lblEngine, lblIWAD, lblFiles, lblParameters, lblMap, lblSkill, lblTitle, chkNoMonsters,
-             chkFastMonsters, chkRespawnMonsters, chkDeathmatch}) {
-        FitCaption(*control);
+void frmMain::MarkDynamicTexts() {
+    // The boxes list engines, games and maps from the records.
+    for (QComboBox* box : {cmbEngines, cmbIWADs, cmbMaps}) {
+        MarkDynamicText(*box);
     }
-
-    // One font for every fixed hint, so that the line does not change size
-    // from control to control.
+    // The hint line is empty now but shows each fixed hint in turn.
     QStringList hints;
     for (const FixedHint& hint : kHints) {
         hints << QString::fromLatin1(hint.text);
     }
-    FitCaption(*lblTip, WidestText(lblTip->font(), hints));
-    tipFont_ = lblTip->font();
-
-    // The skill names are fixed: the closed box shows the longest one whole.
-    QStringList skills;
-    for (int i = 0; i < cmbSkill->count(); ++i) {
-        skills << cmbSkill->itemText(i);
-    }
-    FitCaption(*cmbSkill, WidestText(cmbSkill->font(), skills));
+    SetFixedTexts(*lblTip, hints);
 }
 
 void frmMain::SetBannerTexts() {
     setWindowTitle(QStringLiteral("Kestrelbay"));
     lblTitle->setText(QStringLiteral("Kestrelbay"));
     lblVersion->setText(VersionText(KB_VERSION_MAJOR, KB_VERSION_MINOR, KB_VERSION_PATCH));
-    FitCaption(*lblVersion);
 }
 
 void frmMain::Unload() {
@@ -486,9 +477,15 @@ void frmMain::ShowTip(const QString& Text) {
         return;
     }
     lblTip->setText(Text);
-    // An engine name may make the Settings hint longer than the fixed ones.
-    const QFont fitting = FittingFont(tipFont_, Text, CaptionRoom(*lblTip));
-    if (fitting != lblTip->font()) {
+    // The fixed hints fit in the window's font. An engine name may make the
+    // Settings hint longer: the line then narrows for it, since a hint is
+    // there to be read whole.
+    const QFont fitting = FittingFont(font(), Text, CaptionRoom(*lblTip));
+    if (fitting == font()) {
+        if (lblTip->testAttribute(Qt::WA_SetFont)) {
+            lblTip->setFont(QFont()); // the window's own again
+        }
+    } else if (fitting != lblTip->font()) {
         lblTip->setFont(fitting);
     }
 }

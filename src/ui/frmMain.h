@@ -13,7 +13,6 @@
 #include <utility>
 
 #include <QDialog>
-#include <QFont>
 #include <QHash>
 #include <QString>
 
@@ -84,7 +83,7 @@ private:
     void CreateBottom();
     void SetTabOrder();
     void SetUpHints();
-    void FitCaptions();
+    void MarkDynamicTexts();
 
     void ShowTip(const QString& Text);
     QString HintOf(const QWidget* control) const;
@@ -166,7 +165,6 @@ private:
     bool unloading_ = false;
     bool shownBefore_ = false;
     QHash<const QWidget*, HintRole> hintRoles_;
-    QFont tipFont_;
 
     // Banner.
     QWidget* picTopTitle = nullptr;

@@ -71,6 +71,8 @@ TEST_F(StartUp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
              windows.Setup, windows.EngineSettings, windows.DemoSave, windows.Credits}) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->isVisible()) << dialog->objectName().toStdString();
+        // All in the one font start-up chose for every window.
+        EXPECT_EQ(dialog->font(), program.MainWindow()->font());
     }
 }
 

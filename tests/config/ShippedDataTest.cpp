@@ -2,6 +2,7 @@
 // the program's own loader and are laid out as the program writes them.
 
 #include "TempDir.h"
+#include "config/CreditLinks.h"
 #include "config/modConfig.h"
 
 #include <algorithm>
@@ -100,6 +101,16 @@ TEST(ShippedData, GameTitlesCoverTheKnownGameWads) {
         EXPECT_TRUE(titles.Root()->Exists(name)) << name;
     }
     EXPECT_EQ(ValueText(*titles.Root()->Find("doom2.wad")), "Doom II: Hell on Earth");
+}
+
+TEST(ShippedData, CreditsGiveBothWebAddresses) {
+    const std::string fileName = kDataFolder + "/credits.cfg";
+    ExpectWrittenByTheProgram(fileName);
+    const CreditLinks links = LoadCreditLinks(fileName);
+    for (const std::string& address : {links.CodeLink, links.IconLink}) {
+        EXPECT_TRUE(address.starts_with("https://")) << address;
+        EXPECT_EQ(address.find_first_of(" \"\\"), std::string::npos) << address;
+    }
 }
 
 } // namespace

@@ -103,6 +103,29 @@ wait_window() {
     echo "$id"
 }
 
+# Waits for a window of the program whose title matches the pattern $1
+# (a regular expression, whole title) and prints its id.
+wait_named() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && break
+        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended early"; }
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || fail "no window \"$1\" appeared"
+    echo "$id"
+}
+
+# Waits until the program shows no window whose title matches $1.
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the window \"$1\" did not go"
+}
+
 # Real key presses into the window ($1), e.g. press "$id" Escape.
 press() {
     local id=$1

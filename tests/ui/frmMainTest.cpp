@@ -27,8 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWindow>
 
@@ -291,39 +289,6 @@ TEST_F(MainWindow, QuickStartListsAndMenu) {
     }
     EXPECT_EQ(names, QStringList({"itmUseFirstMap", "itmViewText"}));
     EXPECT_EQ(texts, QStringList({"Use first map", "View text file..."}));
-}
-
-TEST_F(MainWindow, NoCaptionIsCutOff) {
-    window.Form_Load();
-    QStyleOptionButton option;
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.name);
-        QWidget* w = Control(row.name);
-        const QString caption = Caption(*w);
-        const int needed = QFontMetrics(w->font()).horizontalAdvance(caption);
-        int room = w->width();
-        if (row.kind == Kind::CheckBox) {
-            option.initFrom(w);
-            room -= w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, w) +
-                    w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, w);
-        } else if (row.kind == Kind::Button || row.kind == Kind::PictureButton) {
-            room -= 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
-        }
-        EXPECT_LE(needed, room) << caption.toStdString();
-    }
-    // The skill names are fixed, so the closed skill box shows each one whole.
-    auto* skill = window.findChild<QComboBox*>("cmbSkill");
-    ASSERT_NE(skill, nullptr);
-    QStyleOptionComboBox box;
-    box.initFrom(skill);
-    const int room =
-        skill->style()
-            ->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, skill)
-            .width();
-    for (int i = 0; i < skill->count(); ++i) {
-        EXPECT_LE(QFontMetrics(skill->font()).horizontalAdvance(skill->itemText(i)), room)
-            << skill->itemText(i).toStdString();
-    }
 }
 
 TEST_F(MainWindow, TabWalksTheControlsInOrder) {

@@ -1,0 +1,36 @@
+#include "config/CreditLinks.h"
+
+#include "config/modDefinitions.h"
+#include "settings/clsConfiguration.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kb {
+
+namespace {
+
+std::string TextOf(const clsConfiguration& file, std::string_view key) {
+    const std::optional<SettingValue> value = file.ReadSetting(key);
+    if (!value || !std::holds_alternative<std::string>(*value)) {
+        return {};
+    }
+    return std::get<std::string>(*value);
+}
+
+} // namespace
+
+std::string CreditsFileName(const ProgramState& State) {
+    // The shipped data lies beside the engine files.
+    return State.ProgramFolder + "/credits.cfg";
+}
+
+CreditLinks LoadCreditLinks(const std::string& FileName) {
+    clsConfiguration file;
+    if (file.LoadConfiguration(FileName, false)) {
+        return {};
+    }
+    return {TextOf(file, "codelink"), TextOf(file, "iconlink")};
+}
+
+} // namespace kb

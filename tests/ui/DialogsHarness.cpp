@@ -1,0 +1,44 @@
+#include "DialogsHarness.h"
+
+#include "ui/SharedFont.h"
+#include "ui/frmCredits.h"
+#include "ui/frmDemoSave.h"
+#include "ui/frmEngineSettings.h"
+#include "ui/frmSetup.h"
+
+#include <QTest>
+
+namespace kb::test {
+
+void DialogsHarness::LoadAll() {
+    MakeAll();
+    setup->SetupLists();
+}
+
+void DialogsHarness::StartUp() {
+    MakeAll();
+    ApplySharedFont(forms);
+    setup->SetupLists();
+}
+
+void DialogsHarness::MakeAll() {
+    Load();
+    forms.Main = window.get();
+    setup = new frmSetup(state, desktop, forms, window.get());
+    engineSettings = new frmEngineSettings(state, desktop, forms, window.get());
+    demoSave = new frmDemoSave(state, desktop, forms, window.get());
+    credits = new frmCredits(state, desktop, forms, window.get());
+    forms.Setup = setup;
+    forms.EngineSettings = engineSettings;
+    forms.DemoSave = demoSave;
+    forms.Credits = credits;
+}
+
+void DialogsHarness::ShowAlone(QWidget& dialog) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+} // namespace kb::test
