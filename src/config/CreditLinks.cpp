@@ -1,5 +1,6 @@
 #include "config/CreditLinks.h"
 
+#include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "settings/clsConfiguration.h"
 
@@ -21,8 +22,8 @@ std::string TextOf(const clsConfiguration& file, std::string_view key) {
 } // namespace
 
 std::string CreditsFileName(const ProgramState& State) {
-    // The shipped data lies beside the engine files.
-    return State.ProgramFolder + "/credits.cfg";
+    // Shipped with the engine files: beside the program, or below the prefix.
+    return DataFolder(State) + "/credits.cfg";
 }
 
 CreditLinks LoadCreditLinks(const std::string& FileName) {

@@ -12,7 +12,7 @@
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
 #include "ui/modDialog.h"
-#include "wad/clsWad.h"
+#include "wad/WadFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -226,14 +226,11 @@ void frmSetup::cmdAdd_Click() {
     if (path.empty()) {
         return;
     }
-    {
-        // A file without a WAD header reads as a patch WAD too.
-        clsWad wad;
-        wad.OpenWad(path);
-        if (wad.WadType() == 1) {
-            desktop_.MessageBox(std::string(kPatchWadMessage), MessageIcon::Exclamation);
-            return;
-        }
+    // A file without a WAD header is refused as a patch WAD is. Only the
+    // header is read: a directory claiming millions of entries costs nothing.
+    if (!IsGameWad(path)) {
+        desktop_.MessageBox(std::string(kPatchWadMessage), MessageIcon::Exclamation);
+        return;
     }
 
     const std::optional<SettingValue> known =

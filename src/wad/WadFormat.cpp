@@ -23,6 +23,15 @@ std::optional<WadHeader> ReadWadHeader(const RandomAccessFile& File) {
     return result;
 }
 
+bool IsGameWad(const std::string& FileName) {
+    RandomAccessFile file;
+    if (!IsRegularFile(FileName) || !file.Open(FileName)) {
+        return false;
+    }
+    const std::optional<WadHeader> header = ReadWadHeader(file);
+    return header && header->Type == "IWAD";
+}
+
 std::int32_t EntriesInFile(const WadHeader& Header, std::int64_t FileSize) {
     if (Header.LumpCount <= 0) {
         return 0;

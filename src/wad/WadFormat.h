@@ -33,6 +33,11 @@ struct WadHeader {
 // as if the rest were zeros.
 std::optional<WadHeader> ReadWadHeader(const RandomAccessFile& File);
 
+// Whether FileName is a game WAD: an existing regular file whose header is
+// a WAD's with the tag "IWAD". The same answer as opening it as a clsWad and
+// asking its type, but only the header is read, whatever the directory holds.
+bool IsGameWad(const std::string& FileName);
+
 // How many directory entries lie, at least partly, in a file of that
 // length; the ones after them read as zeros.
 std::int32_t EntriesInFile(const WadHeader& Header, std::int64_t FileSize);

@@ -29,6 +29,7 @@ expected=(
     share/icons/hicolor/48x48/apps/$id.png
     share/icons/hicolor/scalable/apps/$id.svg
     share/kestrelbay/autodetect.cfg
+    share/kestrelbay/credits.cfg
     share/metainfo/$id.metainfo.xml
 )
 for file in "${expected[@]}"; do

@@ -5,6 +5,7 @@
 #include "AllocationProbe.h"
 #include "TempDir.h"
 #include "WadBuilder.h"
+#include "wad/WadFormat.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -209,6 +210,8 @@ TEST(MapList, SparseFilesAreNotReadThroughTheirHoles) {
         FillMapList(path, box);
         EXPECT_TRUE(box.items.empty());
         EXPECT_EQ(LowestMap(path), std::nullopt);
+        // Adding it as a game reads only its header.
+        EXPECT_TRUE(IsGameWad(path));
         EXPECT_LT(probe.Largest(), 1u << 20);
     }
 

@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "WadBuilder.h"
+#include "wad/WadFormat.h"
 #include "wad/clsWad.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,11 @@ TEST(clsWadRead, TypeTagMustBeExact) {
         EXPECT_EQ(wad.WadLumps(), opens ? "0" : "-1") << tag;
         EXPECT_EQ(wad.WadType(), type) << tag;
         EXPECT_EQ(wad.WadFileName(), opens ? path : "") << tag;
+        // The header alone gives the same answer.
+        EXPECT_EQ(IsGameWad(path), opens && type == 0) << tag;
     }
+    EXPECT_FALSE(IsGameWad(dir.file("missing.wad")));
+    EXPECT_FALSE(IsGameWad(dir.str()));
 }
 
 TEST(clsWadRead, EmptyDirectories) {
