@@ -6,6 +6,7 @@
 #include "settings/SettingsWriter.h"
 #include "settings/clsConfiguration.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -60,6 +61,25 @@ TEST(File, SaveWritesExactlyTheTextAndLoadReadsItBack) {
     clsConfiguration back;
     ASSERT_EQ(back.LoadConfiguration(file), std::nullopt);
     EXPECT_EQ(Dump(*back.Root()), R"(a:"x" n:{b:1.5f})");
+}
+
+TEST(File, ALargeFileReadsLikeTheSameText) {
+    // Large enough that reading gives back the pages it has read.
+    TempDir dir;
+    clsConfiguration config;
+    for (int i = 0; i < 40'000; ++i) {
+        const NodePtr block = SettingsNode::Create();
+        block->Add("title", "The \"block\" number " + std::to_string(i) + " at C:\\x");
+        block->Add("slot", static_cast<std::int16_t>(i % 30'000));
+        block->Add("notes", std::string(i % 300, 'n') + "\nend");
+        config.Root()->Add("block" + std::to_string(i), block);
+    }
+    const std::string text = config.OutputConfiguration();
+    ASSERT_GT(text.size(), 8u << 20);
+    WriteFile(dir.file("big.cfg"), text);
+    clsConfiguration back;
+    ASSERT_EQ(back.LoadConfiguration(dir.file("big.cfg")), std::nullopt);
+    EXPECT_TRUE(back.OutputConfiguration() == text); // not printed: megabytes
 }
 
 TEST(File, LoadingAMissingFileCreatesItEmpty) {
