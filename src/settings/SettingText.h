@@ -105,6 +105,7 @@ public:
         return true;
     }
     std::uintptr_t Word() const noexcept { return word_; }
+    bool IsInline() const noexcept { return (word_ & kInline) != 0; }
 
 private:
     friend class SettingsArena;

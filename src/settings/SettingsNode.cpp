@@ -177,8 +177,9 @@ std::size_t SettingsNode::Position(std::string_view key, std::uint32_t& hash) co
         }
         return kNotFound;
     }
+    // A longer key is never held inline.
     for (std::size_t i = 0; i < count_; ++i) {
-        if (entries_[i].first == key) {
+        if (!entries_[i].first.IsInline() && entries_[i].first.view() == key) {
             return i;
         }
     }
