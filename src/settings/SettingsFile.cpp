@@ -91,7 +91,10 @@ std::string RandomTag() {
 // The start of the names of the temporary files beside Target: hidden, and
 // short enough whatever the target's name.
 std::string TemporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string().substr(0, 200) + ".";
+    std::string prefix = ".";
+    prefix.append(target.filename().string(), 0, 200);
+    prefix += '.';
+    return prefix;
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view prefix) {
