@@ -1,75 +1,42 @@
-// Reading and writing a large settings text, against a plain byte scan of
-// the same text, and node lookups in small and large nodes.
+// Reading and writing large settings texts of two shapes, against a plain
+// byte scan of the same text, and node lookups in small and large nodes.
+//   sections: 50 MB of sections holding 200 keys each;
+//   blocks:   the program's own settings plus one more top-level node holding
+//             about 333,000 small blocks of four keys (50 MB).
 
+#include "SyntheticSettings.h"
 #include "settings/clsConfiguration.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kTextSize = 50u << 20;
+enum class Shape { Sections, Blocks };
 
-// A realistic mix: many nodes, each with many texts (paths, names, now and
-// then a character that needs an escape), list positions, numbers with a
-// fraction, and a small nested block.
-const std::string& LargeText() {
-    static const std::string text = [] {
-        std::mt19937 random(12345);
-        auto pick = [&random](int n) {
-            return static_cast<int>(random() % n);
-        };
-        kb::clsConfiguration config;
-        const kb::NodePtr root = config.Root();
-        std::size_t estimate = 0;
-        for (int section = 0; estimate < kTextSize; ++section) {
-            const kb::NodePtr node = kb::SettingsNode::Create();
-            for (int i = 0; i < 200; ++i) {
-                const std::string key = "entry" + std::to_string(i);
-                switch (i % 5) {
-                case 0:
-                    node->Add(key, "/home/player/games/doom/wads/mapset_" +
-                                       std::to_string(pick(100000)) + ".wad");
-                    break;
-                case 1:
-                    node->Add(key, std::string(pick(2) ? "Ultimate \"Doom\" Episode "
-                                                       : "C:\\Games\\Doom\\Episode ") +
-                                       std::to_string(pick(10)));
-                    break;
-                case 2:
-                    node->Add(key, static_cast<std::int16_t>(pick(32000)));
-                    break;
-                case 3:
-                    node->Add(key, static_cast<float>(pick(100000)) / 8.0f);
-                    break;
-                default:
-                    node->Add(key,
-                              std::to_string(pick(2)) + std::to_string(pick(2)) + "01000000000000");
-                    break;
-                }
-            }
-            const kb::NodePtr options = kb::SettingsNode::Create();
-            for (int j = 0; j < 16; ++j) {
-                options->Add(std::to_string(j), static_cast<double>(pick(2)));
-            }
-            node->Add("options", options);
-            root->Add("section" + std::to_string(section), node);
-            if (section == 0) {
-                const std::size_t one = config.OutputConfiguration().size();
-                estimate = one;
-            } else {
-                estimate += estimate / section;
-            }
-        }
-        return config.OutputConfiguration();
-    }();
+const std::string& LargeText(Shape shape) {
+    if (shape == Shape::Sections) {
+        static const std::string text = kb::bench::SectionsText();
+        return text;
+    }
+    static const std::string text = kb::bench::BlocksText();
     return text;
 }
 
-void BM_ByteScan(benchmark::State& state) {
-    const std::string& text = LargeText();
+// Bytes the heap holds now (what malloc handed out, not yet freed).
+double HeapMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / (1 << 20);
+}
+
+void BM_ByteScan(benchmark::State& state, Shape shape) {
+    const std::string& text = LargeText(shape);
     for (auto _ : state) {
         std::size_t semicolons = 0;
         for (const char c : text) {
@@ -79,23 +46,51 @@ void BM_ByteScan(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ByteScan)->Unit(benchmark::kMillisecond);
 
-void BM_Parse(benchmark::State& state) {
-    const std::string& text = LargeText();
+void BM_Parse(benchmark::State& state, Shape shape) {
+    const std::string& text = LargeText(shape);
     kb::clsConfiguration config;
+    double treeMegabytes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(config.InputConfiguration(text));
         state.PauseTiming();
         config.NewConfiguration(); // releasing the tree is not part of reading it
+        const double before = HeapMegabytes();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(config.InputConfiguration(text));
+        state.PauseTiming();
+        treeMegabytes = HeapMegabytes() - before;
         state.ResumeTiming();
     }
+    state.counters["tree_MB"] = treeMegabytes;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
-void BM_Write(benchmark::State& state) {
-    const std::string& text = LargeText();
+// Reading as the program does: the file from the page cache, then parsing.
+void BM_Load(benchmark::State& state, Shape shape) {
+    const std::string& text = LargeText(shape);
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("settings_bench." + std::to_string(getpid()) + ".cfg"))
+                                 .string();
+    {
+        kb::clsConfiguration config;
+        if (config.InputConfiguration(text) || config.SaveConfiguration(file)) {
+            state.SkipWithError("the file could not be written");
+            return;
+        }
+    }
+    kb::clsConfiguration config;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(config.LoadConfiguration(file, false));
+        state.PauseTiming();
+        config.NewConfiguration();
+        state.ResumeTiming();
+    }
+    std::remove(file.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Write(benchmark::State& state, Shape shape) {
+    const std::string& text = LargeText(shape);
     kb::clsConfiguration config;
     if (config.InputConfiguration(text)) {
         state.SkipWithError("the text did not read");
@@ -105,14 +100,54 @@ void BM_Write(benchmark::State& state) {
         const std::string written = config.OutputConfiguration();
         benchmark::DoNotOptimize(written.data());
         state.PauseTiming();
-        if (written.size() != text.size()) {
+        if (written != text) {
             state.SkipWithError("the text did not write back the same");
         }
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+// Root(false): a deep copy of the whole tree.
+void BM_Copy(benchmark::State& state, Shape shape) {
+    kb::clsConfiguration config;
+    if (config.InputConfiguration(LargeText(shape))) {
+        state.SkipWithError("the text did not read");
+        return;
+    }
+    for (auto _ : state) {
+        kb::NodePtr copy = config.Root(false);
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Releasing a whole tree.
+void BM_Release(benchmark::State& state, Shape shape) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto config = std::make_unique<kb::clsConfiguration>();
+        if (config->InputConfiguration(LargeText(shape))) {
+            state.SkipWithError("the text did not read");
+            return;
+        }
+        state.ResumeTiming();
+        config.reset();
+    }
+}
+
+#define KB_SHAPES(bench)                                                                           \
+    BENCHMARK_CAPTURE(bench, sections, Shape::Sections)->Unit(benchmark::kMillisecond);            \
+    BENCHMARK_CAPTURE(bench, blocks, Shape::Blocks)->Unit(benchmark::kMillisecond)
+
+KB_SHAPES(BM_ByteScan);
+KB_SHAPES(BM_Parse);
+KB_SHAPES(BM_Load);
+KB_SHAPES(BM_Write);
+KB_SHAPES(BM_Copy);
+KB_SHAPES(BM_Release);
 
 // The cost of one lookup should not grow with the node.
 void BM_Lookup(benchmark::State& state) {

@@ -44,7 +44,7 @@ NodePtr NodeOf(const SettingsNode& Node, std::string_view Key) {
 
 bool HoldsText(const SettingsNode& Node, std::string_view Key, std::string_view Text) {
     const SettingValue* value = Node.Find(Key);
-    const auto* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    const auto* text = value != nullptr ? std::get_if<SettingText>(value) : nullptr;
     return text != nullptr && *text == Text;
 }
 
@@ -259,7 +259,8 @@ ConfigResult LoadSettings(ProgramState& State) {
     clsConfiguration loaded;
     // Reading never writes: a missing file is an error, not created.
     if (SettingsResult problem = loaded.LoadConfiguration(fileName, false)) {
-        if (problem->kind == SettingsError::Kind::DuplicateKey) {
+        // A duplicate key or nesting too deep: damaged text.
+        if (problem->kind != SettingsError::Kind::FileError) {
             return ConfigProblem{ConfigProblem::Kind::Corrupted, std::string(kCorruptedMessage)};
         }
         return FileProblem(ConfigProblem::Kind::Unreadable, "read", fileName,

@@ -23,7 +23,7 @@ inline constexpr std::string_view kCorruptedMessage = "The configuration file wa
 struct ConfigProblem {
     enum class Kind {
         NoEngineFiles, // fatal: kNoEnginesMessage
-        Corrupted,     // fatal: kCorruptedMessage (wrong type, or a duplicate key)
+        Corrupted,     // fatal: kCorruptedMessage (wrong type, a duplicate key, too deep)
         Unreadable,    // fatal: the settings file exists but cannot be read
         Unwritable,    // the settings file could not be written; the old one is intact
     };

@@ -14,23 +14,23 @@ namespace {
 // The "general" form: exponent form exactly when the exponent is below -4 or
 // not below the precision, trailing zeros dropped. to_chars ignores the
 // locale, which matters because Qt sets the process locale from the user's.
-std::string FormatGeneral(double value, int precision) {
+char* PutGeneral(char* out, double value, int precision) {
     if (value == 0 || std::isnan(value)) {
-        return "0"; // also for -0
+        *out = '0'; // also for -0
+        return out + 1;
     }
-    std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::general, precision);
+    auto [end, ec] =
+        std::to_chars(out, out + kNumberRoom, value, std::chars_format::general, precision);
     if (ec != std::errc()) {
-        return "0";
+        *out = '0';
+        return out + 1;
     }
-    std::string text(buffer.data(), end);
-    for (char& c : text) {
-        if (c == 'e') {
-            c = 'E';
+    for (char* c = out; c < end; ++c) {
+        if (*c == 'e') {
+            *c = 'E';
         }
     }
-    return text;
+    return end;
 }
 
 template <typename Float>
@@ -202,12 +202,22 @@ std::optional<ReadNumberResult> ReadPlain(std::string_view text) {
 
 } // namespace
 
+char* PutSingle(char* Out, float Value) {
+    return PutGeneral(Out, Clamped(Value), 7);
+}
+
+char* PutDouble(char* Out, double Value) {
+    return PutGeneral(Out, Clamped(Value), 15);
+}
+
 std::string FormatSingle(float value) {
-    return FormatGeneral(Clamped(value), 7);
+    char buffer[kNumberRoom];
+    return std::string(buffer, PutSingle(buffer, value));
 }
 
 std::string FormatDouble(double value) {
-    return FormatGeneral(Clamped(value), 15);
+    char buffer[kNumberRoom];
+    return std::string(buffer, PutDouble(buffer, value));
 }
 
 ReadNumberResult ReadNumber(std::string_view text) {

@@ -7,15 +7,23 @@
 //
 // And numbers as the format reads them back (ReadNumber).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kb {
 
+// Room the number form of any value takes at most ("-1.79769313486232E+308").
+inline constexpr std::size_t kNumberRoom = 32;
+
 // Not-a-number is written as 0 and an infinity as the largest finite number
 // of its sign, so that the text always reads back as a number.
 std::string FormatSingle(float value);
 std::string FormatDouble(double value);
+// The same written at Out, which has room for kNumberRoom bytes; returns the
+// end.
+char* PutSingle(char* Out, float Value);
+char* PutDouble(char* Out, double Value);
 
 struct ReadNumberResult {
     double value;

@@ -13,7 +13,7 @@ std::string ValueText(const SettingValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) {
+            if constexpr (std::is_same_v<T, SettingText>) {
                 return v;
             } else if constexpr (std::is_same_v<T, bool>) {
                 return v ? "True" : "False";
@@ -34,7 +34,7 @@ std::optional<double> ValueNumber(const SettingValue& value) {
     return std::visit(
         [](const auto& v) -> std::optional<double> {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) {
+            if constexpr (std::is_same_v<T, SettingText>) {
                 // Only a text that is wholly a decimal number counts.
                 double parsed = 0;
                 const char* first = v.data();

@@ -10,11 +10,14 @@ namespace kb {
 struct SettingsError {
     enum class Kind {
         DuplicateKey, // a key occurs twice in one node of the text
-        FileError,    // the file system refused a read or a write
+        TooDeep,      // the text nests nodes deeper than kMostSettingsLevels
+        FileError,    // the file system refused a read or a write, or the
+                      // file is no regular file
     };
     Kind kind;
-    // For DuplicateKey the key; for FileError "<file name>: <the system's
-    // reason>", e.g. "/home/p/kestrelbay.cfg: Is a directory".
+    // For DuplicateKey the key; for TooDeep the key of the node that goes
+    // too deep; for FileError "<file name>: <the reason>", e.g.
+    // "/home/p/kestrelbay.cfg: Is a directory".
     std::string detail;
 };
 

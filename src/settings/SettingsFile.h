@@ -4,22 +4,64 @@
 
 #include "settings/SettingsError.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kb {
 
-// Reads every byte of the file into Text. A file that does not exist is
-// created, empty, and reads as empty text; without CreateMissing it is an
-// error instead.
-SettingsResult ReadSettingsFile(const std::string& FileName, std::string& Text, bool CreateMissing);
+class TextSink;
 
-// Replaces the file by one holding exactly Text. The bytes go to a new file
-// in the same folder, which is then renamed over the old one, so the old
-// file stays whole until the new one is complete; on failure the new file is
+// A settings file's bytes, read whole into memory of their own, so that
+// the reader can hand back the part it has read while it builds the tree:
+// a large file and its tree are never both held whole.
+class SettingsFileText {
+public:
+    SettingsFileText() = default;
+    ~SettingsFileText();
+    SettingsFileText(const SettingsFileText&) = delete;
+    SettingsFileText& operator=(const SettingsFileText&) = delete;
+
+    std::string_view View() const { return {bytes_, size_}; }
+    // The bytes before Position are not looked at again (View's bytes there
+    // become undefined).
+    void DropBefore(std::size_t Position);
+
+private:
+    friend SettingsResult ReadSettingsFile(const std::string& FileName, SettingsFileText& Text,
+                                           bool CreateMissing);
+    void Clear();
+
+    char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
+    std::size_t dropped_ = 0;
+};
+
+// Reads every byte of the file into Text. Only a regular file (or a link to
+// one) is read, with an open that cannot block: a FIFO, a device or a
+// folder is an error like a file that cannot be read. A file that does not
+// exist is created, empty, and reads as empty text; without CreateMissing it
+// is an error instead.
+SettingsResult ReadSettingsFile(const std::string& FileName, SettingsFileText& Text,
+                                bool CreateMissing);
+
+// Replaces the file by one holding exactly the text that Write puts into
+// its sink. The bytes go to a new file in the same folder, which is then
+// renamed over the old one, so the old file stays whole until the new one is
+// complete; on failure (also when Write returns false) the new file is
 // removed and the old one is left as it was. A symbolic link is followed and
-// its target replaced, so the link survives. The old file's permissions
-// carry over.
-SettingsResult ReplaceSettingsFile(const std::string& FileName, std::string_view Text);
+// its target replaced, so the link survives. The new file has the old one's
+// permissions from the moment it exists (a private file is never readable
+// by others), or the usual ones for a new file.
+//
+// The new file, ".<name>.<8 letters or digits>.tmp", is locked (flock) for
+// as long as it is being written. Such files that nobody holds locked are
+// what interrupted saves left behind: each save removes those beside its
+// target (owned by this user, and only regular files), and never touches
+// one that another running save holds.
+SettingsResult ReplaceSettingsFile(const std::string& FileName,
+                                   const std::function<bool(TextSink&)>& Write);
 
 } // namespace kb

@@ -1,7 +1,15 @@
 #include "settings/SettingsNode.h"
 
+#include "settings/SettingsArena.h"
+#include "settings/TreeBuilder.h"
+
+#include <algorithm>
 #include <bit>
-#include <functional>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <tuple>
 
 namespace kb {
 
@@ -11,151 +19,281 @@ namespace {
 // nodes of a settings file hold a handful of entries.
 constexpr std::size_t kScanLimit = 8;
 
-std::size_t HashKey(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
-}
+// A node read with at least this many entries keeps the room they were
+// gathered in.
+constexpr std::size_t kAdoptFrom = 1024;
+
+// Positions in the index are 32-bit.
+constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max() / 2;
 
 } // namespace
 
+// ---- NodePtr
+
+NodePtr::NodePtr(const NodePtr& other) noexcept : node_(other.node_) {
+    if (node_ != nullptr) {
+        ++node_->refs_;
+    }
+}
+
+NodePtr::NodePtr(SettingsNode* node) noexcept : node_(node) {
+    ++node_->refs_;
+}
+
+void NodePtr::Drop(SettingsNode* node) noexcept {
+    if (--node->refs_ == 0) {
+        SettingsNode::Free(node);
+    }
+}
+
+long NodePtr::use_count() const noexcept {
+    return node_ != nullptr ? static_cast<long>(node_->refs_) : 0;
+}
+
+// ---- moving entries
+
+void EntryRelocation::Construct(Entry* to, SettingText& key, SettingValue& value) noexcept {
+    const SettingText::Taken taken;
+    if (SettingText* text = std::get_if<SettingText>(&value)) {
+        new (to) Entry(std::piecewise_construct, std::forward_as_tuple(taken, key),
+                       std::forward_as_tuple(std::in_place_type<SettingText>, taken, *text));
+    } else {
+        // Numbers, nodes and empty values move without allocating.
+        new (to) Entry(std::piecewise_construct, std::forward_as_tuple(taken, key),
+                       std::forward_as_tuple(std::move(value)));
+    }
+}
+
+// ---- the node
+
+NodePtr SettingsNode::Create() {
+    return NodePtr(new SettingsNode());
+}
+
 SettingsNode::~SettingsNode() {
-    // Child nodes are moved into a work list before their owner goes, so
-    // that no node dies while it still owns others: the release of a chain
-    // of any depth runs in this loop instead of once per level on the stack.
-    std::vector<NodePtr> pending;
-    auto takeChildren = [&pending](std::vector<Entry>& entries) {
-        for (Entry& entry : entries) {
-            if (NodePtr* child = std::get_if<NodePtr>(&entry.second); child && *child) {
-                pending.push_back(std::move(*child));
-            }
-        }
-    };
-    takeChildren(entries_);
+    // Children are taken out of their owners before these go, so that no
+    // node dies while it still holds others: the release of a chain of any
+    // depth runs in this loop instead of once per level on the stack.
+    std::vector<SettingsNode*> pending;
+    DetachChildren(pending);
     while (!pending.empty()) {
-        NodePtr node = std::move(pending.back());
+        SettingsNode* node = pending.back();
         pending.pop_back();
-        // A node that someone else still holds survives; only the last
-        // owner empties it.
-        if (node.use_count() == 1) {
-            takeChildren(node->entries_);
-        }
+        node->DetachChildren(pending);
+        Free(node); // holds no children any more
+    }
+    DestroyEntries();
+}
+
+void SettingsNode::Free(SettingsNode* node) noexcept {
+    if (SettingsArena* arena = node->arena_) {
+        node->~SettingsNode();
+        arena->Release();
+    } else {
+        delete node;
     }
 }
 
-std::size_t SettingsNode::Position(std::string_view key, std::size_t hash) const {
-    if (slots_.empty()) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].first == key) {
-                return i;
-            }
-        }
-        return kNotFound;
-    }
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.position == 0) {
-            return kNotFound;
-        }
-        if (slot.hash == hash && entries_[slot.position - 1].first == key) {
-            return slot.position - 1;
-        }
-    }
-}
-
-void SettingsNode::PlaceInIndex(std::size_t hash, std::size_t position) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash & mask;
-    while (slots_[i].position != 0) {
-        i = (i + 1) & mask;
-    }
-    slots_[i] = Slot{hash, position + 1};
-}
-
-void SettingsNode::RebuildIndex() {
-    if (entries_.size() <= kScanLimit) {
-        slots_ = std::vector<Slot>();
-        return;
-    }
-    slots_.assign(std::bit_ceil(entries_.size() * 2 + 2), Slot{});
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        PlaceInIndex(HashKey(entries_[i].first), i);
-    }
-}
-
-void SettingsNode::Reserve(std::size_t Count) {
-    if (Count <= entries_.size()) {
-        return;
-    }
-    entries_.reserve(Count);
-    if (Count > kScanLimit && slots_.size() < Count * 2) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(std::bit_ceil(Count * 2 + 2), Slot{});
-        if (old.empty()) {
-            for (std::size_t i = 0; i < entries_.size(); ++i) {
-                PlaceInIndex(HashKey(entries_[i].first), i);
-            }
-        } else {
-            for (const Slot& slot : old) {
-                if (slot.position != 0) {
-                    PlaceInIndex(slot.hash, slot.position - 1);
+void SettingsNode::DetachChildren(std::vector<SettingsNode*>& pending) noexcept {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (NodePtr* child = std::get_if<NodePtr>(&entries_[i].second)) {
+            if (SettingsNode* node = std::exchange(child->node_, nullptr)) {
+                if (--node->refs_ == 0) {
+                    pending.push_back(node);
                 }
             }
         }
     }
 }
 
-void SettingsNode::Append(std::string&& key, std::size_t hash, SettingValue&& value) {
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (slots_.empty()) {
-        if (entries_.size() > kScanLimit) {
-            RebuildIndex();
-        }
-        return;
+void SettingsNode::DestroyEntries() noexcept {
+    for (std::size_t i = 0; i < count_; ++i) {
+        entries_[i].~Entry();
     }
-    // Kept at most half full, so probes stay short and a free slot exists.
-    if (entries_.size() * 2 > slots_.size()) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.size() * 2, Slot{});
-        for (const Slot& slot : old) {
-            if (slot.position != 0) {
-                PlaceInIndex(slot.hash, slot.position - 1);
+    if (heapEntries_) {
+        ::operator delete(entries_);
+    }
+    entries_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
+    heapEntries_ = false;
+    DropIndex();
+}
+
+std::uint32_t SettingsNode::Hash(std::string_view key) {
+    // Keys are short: eight bytes at a time, multiplied and folded, with a
+    // final mix so that keys differing in one digit spread over the index.
+    std::uint64_t hash = 0x9e3779b97f4a7c15 ^ key.size();
+    const char* bytes = key.data();
+    std::size_t left = key.size();
+    for (; left >= 8; left -= 8, bytes += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15;
+        hash ^= hash >> 29;
+    }
+    if (left > 0) {
+        // The last bytes: as the last eight of the key when it has that many
+        // (a fixed-size load), else one by one.
+        std::uint64_t word = 0;
+        if (key.size() >= 8) {
+            std::memcpy(&word, key.data() + key.size() - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < left; ++i) {
+                word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+            }
+        }
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15;
+        hash ^= hash >> 29;
+    }
+    hash *= 0xbf58476d1ce4e5b9;
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
+}
+
+std::size_t SettingsNode::Position(std::string_view key, std::uint32_t& hash) const {
+    if (count_ > kScanLimit) {
+        if (slots_ == nullptr) {
+            BuildIndex(std::bit_ceil(std::size_t{count_} * 2 + 2));
+        }
+        hash = Hash(key);
+        const std::size_t mask = (std::size_t{1} << slotBits_) - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.position == 0) {
+                return kNotFound;
+            }
+            if (slot.hash == hash && entries_[slot.position - 1].first == key) {
+                return slot.position - 1;
             }
         }
     }
-    PlaceInIndex(hash, entries_.size() - 1);
+    // Short keys are held inline, where equal texts have equal words.
+    if (std::uintptr_t word = 0; SettingText::InlineWord(key, word)) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (entries_[i].first.Word() == word) {
+                return i;
+            }
+        }
+        return kNotFound;
+    }
+    // A longer key is never held inline.
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (!entries_[i].first.IsInline() && entries_[i].first.view() == key) {
+            return i;
+        }
+    }
+    return kNotFound;
 }
 
-bool SettingsNode::Add(std::string key, SettingValue value) {
-    const std::size_t hash = slots_.empty() ? 0 : HashKey(key);
+void SettingsNode::BuildIndex(std::size_t slots) const {
+    Slot* const old = std::exchange(slots_, new Slot[slots]());
+    const std::size_t oldSlots = old != nullptr ? std::size_t{1} << slotBits_ : 0;
+    slotBits_ = static_cast<std::uint8_t>(std::countr_zero(slots));
+    if (old == nullptr) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            PlaceInIndex(Hash(entries_[i].first), i);
+        }
+        return;
+    }
+    // A larger index takes the hashes the old one kept: no key is hashed
+    // again.
+    for (std::size_t i = 0; i < oldSlots; ++i) {
+        if (old[i].position != 0) {
+            PlaceInIndex(old[i].hash, old[i].position - 1);
+        }
+    }
+    delete[] old;
+}
+
+void SettingsNode::PlaceInIndex(std::uint32_t hash, std::size_t position) const {
+    const std::size_t mask = (std::size_t{1} << slotBits_) - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].position != 0) {
+        i = (i + 1) & mask;
+    }
+    slots_[i] = Slot{hash, static_cast<std::uint32_t>(position + 1)};
+}
+
+void SettingsNode::DropIndex() const {
+    delete[] slots_;
+    slots_ = nullptr;
+    slotBits_ = 0;
+}
+
+void SettingsNode::Grow(std::size_t capacity) {
+    if (capacity > kMostEntries) {
+        throw std::length_error("a settings node cannot hold so many entries");
+    }
+    auto* grown = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+    for (std::size_t i = 0; i < count_; ++i) {
+        EntryRelocation::Relocate(entries_[i], grown + i);
+    }
+    if (heapEntries_) {
+        ::operator delete(entries_);
+    }
+    entries_ = grown;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+    heapEntries_ = true;
+}
+
+void SettingsNode::Reserve(std::size_t Count) {
+    if (Count > capacity_) {
+        Grow(Count);
+    }
+}
+
+void SettingsNode::Append(SettingText& key, SettingValue& value, std::uint32_t hash) {
+    if (count_ == capacity_) {
+        Grow(std::max<std::size_t>(4, std::size_t{capacity_} * 2));
+    }
+    EntryRelocation::Construct(entries_ + count_, key, value);
+    ++count_;
+    if (slots_ != nullptr) {
+        // Kept at most half full, so probes stay short and a free slot exists.
+        if (std::size_t{count_} * 2 > (std::size_t{1} << slotBits_)) {
+            BuildIndex(std::size_t{2} << slotBits_); // takes the entries indexed so far
+        }
+        PlaceInIndex(hash, count_ - 1);
+    }
+}
+
+bool SettingsNode::Add(std::string_view key, SettingValue value) {
+    std::uint32_t hash = 0;
     if (Position(key, hash) != kNotFound) {
         return false;
     }
-    Append(std::move(key), hash, std::move(value));
+    SettingText text(key);
+    Append(text, value, hash);
     return true;
 }
 
 SettingValue& SettingsNode::Item(std::string_view key) {
-    const std::size_t hash = slots_.empty() ? 0 : HashKey(key);
+    std::uint32_t hash = 0;
     const std::size_t position = Position(key, hash);
     if (position != kNotFound) {
         return entries_[position].second;
     }
-    Append(std::string(key), hash, EmptyValue{});
-    return entries_.back().second;
+    SettingText text(key);
+    SettingValue empty;
+    Append(text, empty, hash);
+    return entries_[count_ - 1].second;
 }
 
 void SettingsNode::SetItem(std::string_view key, SettingValue value) {
-    const std::size_t hash = slots_.empty() ? 0 : HashKey(key);
+    std::uint32_t hash = 0;
     const std::size_t position = Position(key, hash);
     if (position != kNotFound) {
         entries_[position].second = std::move(value);
-    } else {
-        Append(std::string(key), hash, std::move(value));
+        return;
     }
+    SettingText text(key);
+    Append(text, value, hash);
 }
 
 const SettingValue* SettingsNode::Find(std::string_view key) const {
-    const std::size_t position = Position(key, slots_.empty() ? 0 : HashKey(key));
+    std::uint32_t hash = 0;
+    const std::size_t position = Position(key, hash);
     return position == kNotFound ? nullptr : &entries_[position].second;
 }
 
@@ -164,23 +302,29 @@ SettingValue* SettingsNode::Find(std::string_view key) {
 }
 
 void SettingsNode::Remove(std::string_view key) {
-    const std::size_t position = Position(key, slots_.empty() ? 0 : HashKey(key));
+    std::uint32_t hash = 0;
+    const std::size_t position = Position(key, hash);
     if (position == kNotFound) {
         return;
     }
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-    if (slots_.empty()) {
+    entries_[position].~Entry();
+    for (std::size_t i = position + 1; i < count_; ++i) {
+        EntryRelocation::Relocate(entries_[i], entries_ + i - 1);
+    }
+    --count_;
+    if (slots_ == nullptr) {
         return;
     }
-    if (entries_.size() <= kScanLimit) {
-        slots_ = std::vector<Slot>();
+    if (count_ <= kScanLimit) {
+        DropIndex();
         return;
     }
     // Later entries moved down by one: re-place every slot with its stored
     // hash, so no key is hashed again.
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.size(), Slot{});
-    for (const Slot& slot : old) {
+    const std::size_t size = std::size_t{1} << slotBits_;
+    Slot* old = std::exchange(slots_, new Slot[size]());
+    for (std::size_t i = 0; i < size; ++i) {
+        const Slot& slot = old[i];
         if (slot.position == 0 || slot.position == position + 1) {
             continue;
         }
@@ -188,11 +332,149 @@ void SettingsNode::Remove(std::string_view key) {
             slot.position > position + 1 ? slot.position - 2 : slot.position - 1;
         PlaceInIndex(slot.hash, moved);
     }
+    delete[] old;
 }
 
 void SettingsNode::RemoveAll() {
-    entries_ = std::vector<Entry>();
-    slots_ = std::vector<Slot>();
+    // What the entries hold is released after the node is empty, so the
+    // node is whole while that runs.
+    const std::uint32_t count = std::exchange(count_, 0);
+    Entry* const entries = std::exchange(entries_, nullptr);
+    const bool heap = std::exchange(heapEntries_, false);
+    capacity_ = 0;
+    DropIndex();
+    for (std::size_t i = 0; i < count; ++i) {
+        entries[i].~Entry();
+    }
+    if (heap) {
+        ::operator delete(entries);
+    }
+}
+
+// ---- building in an arena
+
+TreeBuilder::TreeBuilder() : arena_(SettingsArena::Create()) {}
+
+TreeBuilder::~TreeBuilder() {
+    arena_->Release();
+}
+
+SettingText TreeBuilder::Text(std::string_view text) {
+    return arena_->Text(text);
+}
+
+SettingValue TreeBuilder::TextValue(SettingText& text) {
+    return SettingValue(std::in_place_type<SettingText>, SettingText::Taken(), text);
+}
+
+NodePtr TreeBuilder::NewNode(std::size_t capacity) {
+    if (capacity > kMostEntries) {
+        throw std::length_error("a settings node cannot hold so many entries");
+    }
+    auto* node = new (arena_->Allocate(sizeof(SettingsNode), alignof(SettingsNode))) SettingsNode();
+    arena_->Hold();
+    node->arena_ = arena_;
+    if (capacity > 0) {
+        node->entries_ = static_cast<SettingsNode::Entry*>(
+            arena_->Allocate(capacity * sizeof(SettingsNode::Entry), alignof(SettingsNode::Entry)));
+        node->capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    return NodePtr(node);
+}
+
+NodePtr TreeBuilder::Seal(SettingsNode& from) {
+    // A large node keeps the room it grew on the heap rather than being
+    // copied once more: its slack is small beside the copy.
+    if (from.heapEntries_ && from.count_ >= kAdoptFrom) {
+        NodePtr node = NewNode(0);
+        node->entries_ = std::exchange(from.entries_, nullptr);
+        node->count_ = std::exchange(from.count_, 0);
+        node->capacity_ = std::exchange(from.capacity_, 0);
+        node->heapEntries_ = std::exchange(from.heapEntries_, false);
+        from.DropIndex();
+        return node;
+    }
+    NodePtr node = NewNode(from.count_);
+    for (std::size_t i = 0; i < from.count_; ++i) {
+        EntryRelocation::Relocate(from.entries_[i], node->entries_ + i);
+    }
+    node->count_ = from.count_;
+    from.count_ = 0;
+    from.DropIndex();
+    return node;
+}
+
+void TreeBuilder::AddUnchecked(SettingsNode& node, SettingText& key, SettingValue& value) {
+    node.DropIndex();
+    node.Append(key, value, 0);
+}
+
+std::size_t TreeBuilder::FirstDuplicate(const SettingsNode& node) {
+    const std::size_t count = node.count_;
+    if (count < 2) {
+        return kNoDuplicate;
+    }
+    // Each entry's hash above its position, sorted by the hash with a
+    // stable radix sort (positions stay ascending among equal hashes):
+    // entries whose keys are equal end up side by side, and only those with
+    // equal hashes are compared.
+    std::vector<std::uint64_t> order(count);
+    std::vector<std::uint64_t> sorted(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[i] = std::uint64_t{SettingsNode::Hash(node.entries_[i].first)} << 32 | i;
+    }
+    for (unsigned shift = 32; shift < 64; shift += 8) {
+        std::size_t start[257] = {};
+        for (const std::uint64_t item : order) {
+            ++start[((item >> shift) & 0xff) + 1];
+        }
+        for (std::size_t digit = 1; digit <= 256; ++digit) {
+            start[digit] += start[digit - 1];
+        }
+        for (const std::uint64_t item : order) {
+            sorted[start[(item >> shift) & 0xff]++] = item;
+        }
+        order.swap(sorted);
+    }
+    auto position = [](std::uint64_t item) {
+        return static_cast<std::size_t>(item & 0xffffffff);
+    };
+    auto keyOf = [&](std::uint64_t item) {
+        return node.entries_[position(item)].first.view();
+    };
+    std::size_t first = kNoDuplicate;
+    for (std::size_t i = 0; i < count;) {
+        std::size_t end = i + 1;
+        while (end < count && (order[end] >> 32) == (order[i] >> 32)) {
+            ++end;
+        }
+        if (end - i > 1) {
+            // Equal hashes: by key, then position. The second of each run of
+            // equal keys is where that key came again.
+            std::sort(order.begin() + i, order.begin() + end,
+                      [&](std::uint64_t a, std::uint64_t b) {
+                          const int byKey = keyOf(a).compare(keyOf(b));
+                          return byKey != 0 ? byKey < 0 : position(a) < position(b);
+                      });
+            for (std::size_t j = i + 1; j < end; ++j) {
+                if (keyOf(order[j]) == keyOf(order[j - 1]) &&
+                    (j == i + 1 || keyOf(order[j - 1]) != keyOf(order[j - 2]))) {
+                    first = std::min(first, position(order[j]));
+                }
+            }
+        }
+        i = end;
+    }
+    return first;
+}
+
+bool TreeBuilder::Add(SettingsNode& node, SettingText& key, SettingValue& value) {
+    std::uint32_t hash = 0;
+    if (node.Position(key, hash) != SettingsNode::kNotFound) {
+        return false;
+    }
+    node.Append(key, value, hash);
+    return true;
 }
 
 } // namespace kb

@@ -1,35 +1,42 @@
 #pragma once
 
 // One node of a settings tree: an insertion-ordered map from exact keys to
-// values, with a hash index so that lookups stay O(1) on large files.
+// values. Small nodes are searched by a scan; a node of more entries gets a
+// hash index the first time it is searched, so lookups stay O(1) on large
+// files without costing anything in the many small nodes nobody searches.
 
 #include "settings/SettingValue.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace kb {
 
+class SettingsArena;
+class TreeBuilder;
+
 // Trees must not contain cycles (a node held, directly or further down, by
 // itself): nothing in the program builds one, and copying or writing such a
 // tree would never end.
 class SettingsNode {
 public:
+    using Entry = std::pair<SettingText, SettingValue>;
+
     SettingsNode() = default;
-    // Destroying a deeply nested tree must not recurse once per level.
+    // Releasing a deeply nested tree does not recurse once per level.
     ~SettingsNode();
     SettingsNode(const SettingsNode&) = delete;
     SettingsNode& operator=(const SettingsNode&) = delete;
 
-    static NodePtr Create() { return std::make_shared<SettingsNode>(); }
+    static NodePtr Create();
 
     // Appends an entry. Returns false, and changes nothing, when the key is
     // already present.
-    bool Add(std::string key, SettingValue value);
+    bool Add(std::string_view key, SettingValue value);
 
     // Read access that behaves like the dictionary the format comes from: an
     // absent key is added at the end with an empty value. The reference stays
@@ -39,7 +46,8 @@ public:
     // Replaces the value in place, or adds the key at the end.
     void SetItem(std::string_view key, SettingValue value);
 
-    // Looks without adding. Null when absent.
+    // Looks without adding. Null when absent. Valid until the node is next
+    // changed.
     const SettingValue* Find(std::string_view key) const;
     SettingValue* Find(std::string_view key);
 
@@ -49,38 +57,58 @@ public:
     void Remove(std::string_view key);
     void RemoveAll();
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(count_); }
 
     // Makes room for Count entries, so that adding them moves nothing.
     void Reserve(std::size_t Count);
 
     // Keys / Items, in entry order, indexed from 0.
-    const std::string& KeyAt(std::size_t index) const { return entries_[index].first; }
+    const SettingText& KeyAt(std::size_t index) const { return entries_[index].first; }
     const SettingValue& ValueAt(std::size_t index) const { return entries_[index].second; }
     SettingValue& ValueAt(std::size_t index) { return entries_[index].second; }
 
-    using Entry = std::pair<std::string, SettingValue>;
-    const std::vector<Entry>& Entries() const { return entries_; }
+    std::span<const Entry> Entries() const { return {entries_, count_}; }
 
 private:
+    friend class NodePtr;
+    friend class TreeBuilder;
+
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t position; // entry position + 1; 0 marks a free slot
+    };
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-    // The index holds positions into entries_ and the keys' hashes, never
-    // pointers into the entries, so it stays sound when the vector moves.
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t position = 0; // entry position + 1; 0 marks a free slot
-    };
+    static std::uint32_t Hash(std::string_view key);
+    // Where Key stands, or kNotFound. Builds the index when the node has
+    // outgrown a scan. Hash is Key's hash when the node has an index.
+    std::size_t Position(std::string_view key, std::uint32_t& hash) const;
+    void BuildIndex(std::size_t slots) const;
+    void PlaceInIndex(std::uint32_t hash, std::size_t position) const;
+    void DropIndex() const;
+    // Appends Key (taken as it is) and Value (a borrowed text in it stays
+    // borrowed); the key is not present.
+    void Append(SettingText& key, SettingValue& value, std::uint32_t hash);
+    void Grow(std::size_t capacity);
+    void DestroyEntries() noexcept;
+    // Takes the children held by this node's entries out of them, and adds
+    // those that nobody else holds to Pending.
+    void DetachChildren(std::vector<SettingsNode*>& pending) noexcept;
+    // Releases a node nobody holds any more.
+    static void Free(SettingsNode* node) noexcept;
 
-    std::size_t Position(std::string_view key, std::size_t hash) const;
-    void Append(std::string&& key, std::size_t hash, SettingValue&& value);
-    void PlaceInIndex(std::size_t hash, std::size_t position);
-    void RebuildIndex();
-
-    std::vector<Entry> entries_;
-    // Empty while the node is small (a short scan is faster than hashing),
-    // unless room for more was reserved.
-    std::vector<Slot> slots_;
+    std::uint32_t refs_ = 0;
+    std::uint32_t count_ = 0;
+    std::uint32_t capacity_ = 0;
+    // The index has 2^slotBits_ slots, when there is one.
+    mutable std::uint8_t slotBits_ = 0;
+    // entries_ comes from the heap (else from the arena, or there is none).
+    bool heapEntries_ = false;
+    Entry* entries_ = nullptr;
+    // The arena this node lives in, and whose texts its entries may borrow;
+    // null for a node on the heap.
+    SettingsArena* arena_ = nullptr;
+    mutable Slot* slots_ = nullptr;
 };
 
 } // namespace kb

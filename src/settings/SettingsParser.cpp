@@ -2,11 +2,14 @@
 
 #include "settings/NumberText.h"
 #include "settings/SettingsNode.h"
+#include "settings/TreeBuilder.h"
+#include "settings/VectorState.h"
 #include "settings/WordScan.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,35 +40,51 @@ bool In(const ByteSet& set, char c) {
     return set[static_cast<unsigned char>(c)];
 }
 
-// One node being read, with its own key and value buffers and switches.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// One node being read: its key and value buffers and switches, and the
+// node its entries gather in until it is complete. Kept for the next node
+// at the same depth, so that reading many small blocks reuses their room.
 struct Frame {
-    explicit Frame(NodePtr n) : node(std::move(n)) {}
-    NodePtr node;
+    NodePtr entries = SettingsNode::Create();
     std::string key;
     std::string value;
     bool afterEquals = false;
     bool inText = false;
+    // A large node's keys are checked all at once when it is complete.
+    bool bulk = false;
 };
+
+// Nodes with this many entries are read in bulk.
+constexpr std::int32_t kBulkFrom = 1024;
 
 // The text is read as if every CR and TAB had been removed from it first,
 // but without making that copy: runs are scanned around those bytes and
 // look-aheads step over them.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text), end_(text.size()) {}
+    Parser(std::string_view text, const std::function<void(std::size_t)>& consumed)
+        : text_(text), end_(text.size()), consumed_(consumed) {}
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     SettingsResult Run(NodePtr& root) {
-        frames_.emplace_back(SettingsNode::Create());
+        frames_.emplace_back();
         if (ReadAll()) {
             // The text ended inside nested nodes: they end with it.
-            while (!error_ && frames_.size() > 1) {
+            while (!error_ && depth_ > 0) {
                 CloseFrame();
             }
+        }
+        if (!error_) {
+            error_ = BulkDuplicate(frames_.front());
         }
         if (error_) {
             return error_;
         }
-        root = std::move(frames_.front().node);
+        root = builder_.Seal(*frames_.front().entries);
         return std::nullopt;
     }
 
@@ -74,11 +93,16 @@ private:
     // error.
     bool ReadAll() {
         std::size_t i = 0;
+        std::size_t report = kReportEvery;
         while (!error_) {
             if (i >= end_) {
                 return true; // a half-read entry is dropped
             }
-            Frame& f = frames_.back();
+            if (i >= report && consumed_) {
+                consumed_(i);
+                report = i + kReportEvery;
+            }
+            Frame& f = frames_[depth_];
             if (f.inText) {
                 i = ReadText(f, i);
                 continue;
@@ -93,14 +117,17 @@ private:
             case '\n':
             case '\r':
             case '\t':
-                ++i;
+                // Indentation and line ends come in runs.
+                do {
+                    ++i;
+                } while (i < end_ && IsBlank(text_[i]));
                 break;
             case '{':
-                OpenFrame();
+                OpenFrame(f);
                 ++i;
                 break;
             case '}':
-                if (frames_.size() == 1) {
+                if (depth_ == 0) {
                     return false; // the rest of the text is ignored
                 }
                 CloseFrame();
@@ -112,7 +139,7 @@ private:
                 break;
             case ';':
                 // A key alone before ";" holds 0.
-                Store(f, 0.0);
+                StoreValue(f, 0.0);
                 f.value.clear();
                 ++i;
                 break;
@@ -196,9 +223,9 @@ private:
             number = ReadNumber(f.value);
         }
         if (number.single) {
-            Store(f, static_cast<float>(number.value));
+            StoreValue(f, static_cast<float>(number.value));
         } else {
-            Store(f, number.value);
+            StoreValue(f, number.value);
         }
         f.value.clear();
         f.afterEquals = false;
@@ -209,30 +236,40 @@ private:
     std::size_t ReadText(Frame& f, std::size_t i) {
         while (i < end_) {
             const std::size_t j = f.key.empty() ? RunEnd(kTextStopAfterQuote, i) : TextRunEnd(i);
-            f.value.append(text_.data() + i, j - i);
             if (j >= end_) {
+                f.value.append(text_.data() + i, j - i);
                 break;
             }
+            const std::string_view run = text_.substr(i, j - i);
             i = j + 1;
             switch (text_[j]) {
             case '\\':
+                f.value.append(run);
                 i = ReadEscape(f, i);
                 break;
             case '"':
                 // The text switch stays on until the ";": whatever stands
                 // between the quote and the ";" goes into the value buffer
-                // and leads the next value of this node.
-                Store(f, std::move(f.value));
-                f.value.clear();
+                // and leads the next value of this node. A text read in one
+                // run (the usual case) is stored straight from the file.
+                if (f.value.empty()) {
+                    StoreText(f, run);
+                } else {
+                    f.value.append(run);
+                    StoreText(f, f.value);
+                    f.value.clear();
+                }
                 if (error_) {
                     return end_;
                 }
                 break;
             case ';':
+                f.value.append(run);
                 f.inText = false;
                 f.afterEquals = false;
                 return i;
             default: // CR, TAB
+                f.value.append(run);
                 break;
             }
         }
@@ -309,46 +346,102 @@ private:
     }
 
     // Adds the entry under the frame's key and empties the key buffer.
-    void Store(Frame& f, SettingValue value) {
-        if (!f.node->Add(f.key, std::move(value))) {
-            error_ = SettingsError{SettingsError::Kind::DuplicateKey, f.key};
+    void Store(Frame& f, SettingValue& value) {
+        SettingText key = builder_.Text(f.key);
+        if (f.bulk) {
+            TreeBuilder::AddUnchecked(*f.entries, key, value);
+        } else if (!TreeBuilder::Add(*f.entries, key, value)) {
+            Fail(SettingsError{SettingsError::Kind::DuplicateKey, f.key});
+        } else if (f.entries->Count() == kBulkFrom) {
+            f.bulk = true;
         }
         f.key.clear();
     }
 
-    // Nodes at one depth tend to be alike (a list of similar records), so a
-    // new node makes room for as many entries as its last sibling had.
-    void OpenFrame() {
-        const std::size_t depth = frames_.size();
-        frames_.emplace_back(SettingsNode::Create());
-        if (depth < siblingSize_.size()) {
-            frames_.back().node->Reserve(siblingSize_[depth]);
+    // The duplicate key in a node read in bulk, if any.
+    std::optional<SettingsError> BulkDuplicate(const Frame& f) const {
+        if (!f.bulk) {
+            return std::nullopt;
         }
+        const std::size_t twice = TreeBuilder::FirstDuplicate(*f.entries);
+        if (twice == TreeBuilder::kNoDuplicate) {
+            return std::nullopt;
+        }
+        return SettingsError{SettingsError::Kind::DuplicateKey, f.entries->KeyAt(twice).str()};
+    }
+
+    // Reading stops at the first fault in the text. The open nodes read in
+    // bulk have not been checked yet, and whatever they hold comes before
+    // this fault, the outer ones first.
+    void Fail(SettingsError error) {
+        for (std::size_t depth = 0; depth <= depth_; ++depth) {
+            if (std::optional<SettingsError> twice = BulkDuplicate(frames_[depth])) {
+                error_ = std::move(twice);
+                return;
+            }
+        }
+        error_ = std::move(error);
+    }
+
+    // A number or a node.
+    void StoreValue(Frame& f, SettingValue value) { Store(f, value); }
+
+    void StoreText(Frame& f, std::string_view text) {
+        SettingText taken = builder_.Text(text);
+        SettingValue value = TreeBuilder::TextValue(taken);
+        Store(f, value);
+    }
+
+    // A node nested deeper than real settings ever are is refused like any
+    // other damaged text, rather than making everything that walks the tree
+    // later pay for its depth.
+    void OpenFrame(const Frame& parent) {
+        if (depth_ == kMostSettingsLevels) {
+            Fail(SettingsError{SettingsError::Kind::TooDeep, parent.key});
+            return;
+        }
+        if (++depth_ == frames_.size()) {
+            frames_.emplace_back();
+        }
+        Frame& f = frames_[depth_];
+        f.key.clear();
+        f.value.clear();
+        f.afterEquals = false;
+        f.inText = false;
+        f.bulk = false;
     }
 
     // Ends the innermost node and stores it in its parent.
     void CloseFrame() {
-        const std::size_t depth = frames_.size() - 1;
-        if (depth >= siblingSize_.size()) {
-            siblingSize_.resize(depth + 1);
+        if (std::optional<SettingsError> twice = BulkDuplicate(frames_[depth_])) {
+            Fail(std::move(*twice));
+            return;
         }
-        siblingSize_[depth] = static_cast<std::size_t>(frames_.back().node->Count());
-        NodePtr child = std::move(frames_.back().node);
-        frames_.pop_back();
-        Store(frames_.back(), std::move(child));
+        NodePtr child = builder_.Seal(*frames_[depth_].entries);
+        --depth_;
+        StoreValue(frames_[depth_], std::move(child));
     }
 
+    // How often Consumed hears of the progress.
+    static constexpr std::size_t kReportEvery = 1 << 20;
+
+    // Declared first, so that it goes last: everything read borrows from it.
+    TreeBuilder builder_;
     std::string_view text_;
     std::size_t end_;
+    const std::function<void(std::size_t)>& consumed_;
+    // frames_[0 ... depth_] are open; deeper ones wait for reuse.
     std::vector<Frame> frames_;
-    std::vector<std::size_t> siblingSize_;
+    std::size_t depth_ = 0;
     SettingsResult error_;
 };
 
 } // namespace
 
-SettingsResult ParseSettings(std::string_view Text, NodePtr& Root) {
-    return Parser(Text).Run(Root);
+SettingsResult ParseSettings(std::string_view Text, NodePtr& Root,
+                             const std::function<void(std::size_t)>& Consumed) {
+    ClearUpperVectorState();
+    return Parser(Text, Consumed).Run(Root);
 }
 
 } // namespace kb

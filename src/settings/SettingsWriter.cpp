@@ -1,6 +1,7 @@
 #include "settings/SettingsWriter.h"
 
 #include "settings/NumberText.h"
+#include "settings/VectorState.h"
 #include "settings/WordScan.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace kb {
@@ -67,49 +69,52 @@ char* Put(char* p, std::string_view text) {
     return p + text.size();
 }
 
-// Room the number form of any value takes at most ("-1.79769313486232E+308").
-constexpr std::size_t kNumberRoom = 32;
-
 // Writes the number form of a value at p, or returns null when the value is
 // written as a text.
 char* PutNumber(char* p, const SettingValue& value) {
-    return std::visit(
-        [p](const auto& v) -> char* {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) {
-                return Put(p, v ? "-1" : "0"); // true is all bits set, as in the files' first home
-            } else if constexpr (std::is_same_v<T, float>) {
-                return Put(p, FormatSingle(v));
-            } else if constexpr (std::is_same_v<T, double>) {
-                return Put(p, FormatDouble(v));
-            } else if constexpr (std::is_same_v<T, std::int16_t> ||
-                                 std::is_same_v<T, std::int32_t>) {
-                return std::to_chars(p, p + kNumberRoom, v).ptr;
-            } else {
-                return nullptr;
-            }
-        },
-        value);
+    switch (value.index()) {
+    case 2:
+        return std::to_chars(p, p + kNumberRoom, std::get<std::int16_t>(value)).ptr;
+    case 3:
+        return std::to_chars(p, p + kNumberRoom, std::get<std::int32_t>(value)).ptr;
+    case 4:
+        return PutSingle(p, std::get<float>(value));
+    case 5:
+        return PutDouble(p, std::get<double>(value));
+    case 6:
+        // True is all bits set, as in the files' first home.
+        return Put(p, std::get<bool>(value) ? "-1" : "0");
+    default:
+        return nullptr;
+    }
 }
+static_assert(std::is_same_v<std::variant_alternative_t<2, SettingValue>, std::int16_t> &&
+              std::is_same_v<std::variant_alternative_t<3, SettingValue>, std::int32_t> &&
+              std::is_same_v<std::variant_alternative_t<4, SettingValue>, float> &&
+              std::is_same_v<std::variant_alternative_t<5, SettingValue>, double> &&
+              std::is_same_v<std::variant_alternative_t<6, SettingValue>, bool>);
 
-// The text grows in one buffer by doubling. Each line first makes room for
-// its longest form and is then written with plain stores, rather than with
-// a string append for every piece.
+// The text is gathered in a buffer of a fixed size and handed to the sink
+// whenever it fills up. Each line first makes room for its longest form and
+// is then written with plain stores, rather than with an append for every
+// piece; a long text goes in slices, so the buffer never grows with it.
 class Writer {
 public:
-    Writer(std::string_view newLine, bool whitespace, std::string& out)
-        : newLine_(newLine), whitespace_(whitespace), out_(out), length_(out.size()) {}
+    Writer(std::string_view newLine, bool whitespace, TextSink& out)
+        : newLine_(newLine), whitespace_(whitespace), out_(out) {
+        buffer_.resize(kBufferSize);
+    }
 
-    void Write(const SettingsNode& root) {
+    bool Write(const SettingsNode& root) {
         struct Open {
             const SettingsNode* node;
             std::size_t next;
         };
         std::vector<Open> open{{&root, 0}};
-        while (!open.empty()) {
+        while (!open.empty() && ok_) {
             const std::size_t level = open.size() - 1;
             Open& top = open.back();
-            const auto& entries = top.node->Entries();
+            const auto entries = top.node->Entries();
             if (top.next == entries.size()) {
                 open.pop_back();
                 if (!open.empty()) {
@@ -128,18 +133,36 @@ public:
             }
             Entry(level, key, value);
         }
-        out_.resize(length_);
+        Flush();
+        return ok_;
     }
 
 private:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+    // Texts longer than this go to the buffer in slices of this size.
+    static constexpr std::size_t kSlice = kBufferSize / 4;
+
+    // Room for Size bytes at the end of the buffer. Besides a text, which
+    // comes in slices, a line holds an indent, a key and a new line of any
+    // length: the buffer grows to the longest of those.
     char* Room(std::size_t size) {
-        if (out_.size() - length_ < size) {
-            out_.resize(std::max(out_.size() * 2, length_ + size));
+        if (buffer_.size() - length_ < size) {
+            Flush();
+            if (buffer_.size() < size) {
+                buffer_.resize(size);
+            }
         }
-        return out_.data() + length_;
+        return buffer_.data() + length_;
     }
 
-    void Done(const char* end) { length_ = static_cast<std::size_t>(end - out_.data()); }
+    void Done(const char* end) { length_ = static_cast<std::size_t>(end - buffer_.data()); }
+
+    void Flush() {
+        if (length_ > 0 && ok_) {
+            ok_ = out_.Put(std::string_view(buffer_.data(), length_));
+        }
+        length_ = 0;
+    }
 
     char* Indent(char* p, std::size_t level) const {
         if (!whitespace_) {
@@ -162,10 +185,12 @@ private:
         }
     }
 
-    void Entry(std::size_t level, const std::string& key, const SettingValue& value) {
-        const std::string* text = std::get_if<std::string>(&value);
-        char* p = Room(level + key.size() + 3 + (text ? 2 * text->size() + 2 : kNumberRoom) + 1 +
-                       newLine_.size());
+    void Entry(std::size_t level, std::string_view key, const SettingValue& value) {
+        const SettingText* text = std::get_if<SettingText>(&value);
+        std::string_view bytes = text ? text->view() : std::string_view();
+        // The start of the line, up to the opening quote or the number.
+        char* p = Room(level + key.size() + 4 + kNumberRoom + 2 * std::min(bytes.size(), kSlice) +
+                       2 + newLine_.size());
         p = Indent(p, level);
         p = Put(p, key);
         p = Put(p, whitespace_ ? " = " : "=");
@@ -174,9 +199,12 @@ private:
         } else {
             // Texts, empty values and anything else.
             *p++ = '"';
-            if (text) {
-                p = PutEscaped(p, *text);
+            while (bytes.size() > kSlice) {
+                Done(PutEscaped(p, bytes.substr(0, kSlice)));
+                bytes.remove_prefix(kSlice);
+                p = Room(2 * kSlice + 2 + newLine_.size());
             }
+            p = PutEscaped(p, bytes);
             *p++ = '"';
         }
         *p++ = ';';
@@ -185,8 +213,23 @@ private:
 
     std::string_view newLine_;
     bool whitespace_;
+    TextSink& out_;
+    std::string buffer_;
+    std::size_t length_ = 0;
+    bool ok_ = true;
+};
+
+// Appends to a string.
+class StringSink final : public TextSink {
+public:
+    explicit StringSink(std::string& out) : out_(out) {}
+    bool Put(std::string_view bytes) override {
+        out_.append(bytes);
+        return true;
+    }
+
+private:
     std::string& out_;
-    std::size_t length_;
 };
 
 } // namespace
@@ -197,9 +240,16 @@ void AppendEscaped(std::string& Out, std::string_view Text) {
     Out.resize(static_cast<std::size_t>(PutEscaped(Out.data() + start, Text) - Out.data()));
 }
 
+bool WriteSettings(const SettingsNode& Root, std::string_view NewLine, bool Whitespace,
+                   TextSink& Out) {
+    ClearUpperVectorState();
+    return Writer(NewLine, Whitespace, Out).Write(Root);
+}
+
 void WriteSettings(const SettingsNode& Root, std::string_view NewLine, bool Whitespace,
                    std::string& Out) {
-    Writer(NewLine, Whitespace, Out).Write(Root);
+    StringSink sink(Out);
+    WriteSettings(Root, NewLine, Whitespace, sink);
 }
 
 } // namespace kb

@@ -3,6 +3,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsParser.h"
 #include "settings/SettingsWriter.h"
+#include "settings/TreeBuilder.h"
 
 #include <utility>
 #include <vector>
@@ -25,11 +26,18 @@ clsConfiguration::clsConfiguration() : root_(SettingsNode::Create()) {}
 
 SettingsResult clsConfiguration::LoadConfiguration(const std::string& FileName,
                                                    bool CreateMissing) {
-    std::string text;
+    SettingsFileText text;
     if (SettingsResult error = ReadSettingsFile(FileName, text, CreateMissing)) {
         return error;
     }
-    return InputConfiguration(text);
+    // What has been read is given back as the tree grows.
+    NodePtr parsed;
+    if (SettingsResult error = ParseSettings(
+            text.View(), parsed, [&text](std::size_t read) { text.DropBefore(read); })) {
+        return error;
+    }
+    root_ = std::move(parsed);
+    return std::nullopt;
 }
 
 SettingsResult clsConfiguration::InputConfiguration(std::string_view Configuration) {
@@ -52,7 +60,9 @@ void clsConfiguration::RemoveSetting(std::string_view Setting) {
 SettingsResult clsConfiguration::SaveConfiguration(const std::string& FileName,
                                                    std::string_view NewLine,
                                                    bool Whitespace) const {
-    return ReplaceSettingsFile(FileName, OutputConfiguration(NewLine, Whitespace));
+    // Written to the file piece by piece, never held whole as text.
+    return ReplaceSettingsFile(
+        FileName, [&](TextSink& sink) { return WriteSettings(*root_, NewLine, Whitespace, sink); });
 }
 
 std::string clsConfiguration::OutputConfiguration(std::string_view NewLine, bool Whitespace) const {
@@ -84,20 +94,33 @@ void clsConfiguration::WriteSetting(std::string_view Setting, SettingValue Value
 }
 
 NodePtr CopyNode(const SettingsNode& source) {
-    NodePtr copy = SettingsNode::Create();
-    // Node by node from a work list, so that depth costs no stack.
+    // The copy is laid out in an arena of its own, each node sized exactly,
+    // node by node from a work list so that depth costs no stack.
+    TreeBuilder builder;
+    NodePtr copy = builder.NewNode(source.Entries().size());
     std::vector<std::pair<const SettingsNode*, SettingsNode*>> pending{{&source, copy.get()}};
     while (!pending.empty()) {
         const auto [from, to] = pending.back();
         pending.pop_back();
         for (const auto& [key, value] : from->Entries()) {
-            if (const NodePtr* node = std::get_if<NodePtr>(&value); node && *node) {
-                NodePtr child = SettingsNode::Create();
-                pending.emplace_back(node->get(), child.get());
-                to->Add(key, std::move(child));
-            } else {
-                to->Add(key, value);
-            }
+            // Made in place: a text borrowed from the arena must not be
+            // moved through a value (that would copy it to the heap).
+            auto copyOf = [&](const SettingValue& original) -> SettingValue {
+                if (const SettingText* text = std::get_if<SettingText>(&original)) {
+                    SettingText copiedText = builder.Text(*text);
+                    return TreeBuilder::TextValue(copiedText);
+                }
+                if (const NodePtr* node = std::get_if<NodePtr>(&original); node && *node) {
+                    NodePtr child = builder.NewNode((*node)->Entries().size());
+                    pending.emplace_back(node->get(), child.get());
+                    return child;
+                }
+                return original;
+            };
+            SettingText copiedKey = builder.Text(key);
+            SettingValue copied = copyOf(value);
+            // The keys of a node are unique already.
+            TreeBuilder::AddUnchecked(*to, copiedKey, copied);
         }
     }
     return copy;

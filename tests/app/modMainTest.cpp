@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -94,6 +95,8 @@ TEST_F(StartUp, DamagedSettingsFileEndsWithItsMessageAndStaysUntouched) {
     const std::vector<std::string> damaged = {
         "type = \"Something else\";\r\nengine = 0;\r\n",
         "type = \"Kestrelbay Configuration file\";\r\nskill = 1;\r\nskill = 2;\r\n",
+        // Nested far deeper than any settings file.
+        "type = \"Kestrelbay Configuration file\";\r\n" + std::string(100'000, '{'),
     };
     for (const std::string& text : damaged) {
         WriteFile(folder.file("kestrelbay.cfg"), text);
@@ -125,6 +128,38 @@ TEST_F(StartUp, AutoDetectionFileIsReadAndADamagedOneOnlyLosesItsSuggestions) {
     EXPECT_EQ(fresh.AutoDetect.Root()->Count(), 0);
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(ReadFile(folder.file("autodetect.cfg")), damaged);
+}
+
+TEST_F(StartUp, SpecialFilesAreUnreadableAndNeverBlockTheStart) {
+    AddEngine();
+    // A settings file that is a FIFO, or a link to a device that never ends,
+    // is a file that cannot be read.
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    for (const char* target : {"fifo", "/dev/zero"}) {
+        SCOPED_TRACE(target);
+        fs::remove(folder.file("kestrelbay.cfg"));
+        fs::create_symlink(target, folder.file("kestrelbay.cfg"));
+        desktop.ExpectMessageBox();
+        modMain program(state, desktop, [this] { ++ended; });
+        EXPECT_FALSE(program.Main());
+        EXPECT_EQ(desktop.messages.back().text, "Kestrelbay could not read its settings file " +
+                                                    folder.file("kestrelbay.cfg") +
+                                                    ": Not a regular file.");
+        EXPECT_EQ(desktop.messages.back().icon, MessageIcon::Error);
+        EXPECT_TRUE(fs::is_symlink(folder.file("kestrelbay.cfg")));
+    }
+
+    // An auto-detection file that is a FIFO only has no suggestions.
+    fs::remove(folder.file("kestrelbay.cfg"));
+    ASSERT_EQ(mkfifo(folder.file("autodetect.cfg").c_str(), 0600), 0);
+    ProgramState fresh;
+    fresh.ProgramFolder = folder.str();
+    FakeDesktop quiet;
+    modMain program(fresh, quiet, [this] { ++ended; });
+    ASSERT_TRUE(program.Main());
+    EXPECT_EQ(fresh.AutoDetect.Root()->Count(), 0);
+    EXPECT_TRUE(quiet.messages.empty());
+    EXPECT_FALSE(fs::is_regular_file(folder.file("autodetect.cfg")));
 }
 
 TEST_F(StartUp, SettingsAreLoadedBeforeTheWindowAndSavedOnceAtShutDown) {

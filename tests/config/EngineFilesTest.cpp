@@ -141,6 +141,7 @@ TEST(LoadEngineFile, SkipsFilesItCannotUse) {
         {"duplicate key", EngineText("A", "demoext = \"dem\";\n")},
         {"duplicate key in a list",
          EngineText("A", "filetypes\n{\nwad = \"a\";\nwad = \"b\";\n}\n")},
+        {"nested too deep", EngineText("A", std::string(1000, '{'))},
         {"name already loaded", EngineText("Taken Name")},
         {"same settings key", EngineText("Taken\\001Name")},
         {"name with ;", EngineText("a;b")},

@@ -1,5 +1,5 @@
-// Trees of any depth: reading, copying, writing and releasing them must not
-// use the stack once per level.
+// Trees of any depth built in code: copying, writing and releasing them
+// must not use the stack once per level.
 
 #include "TreeDump.h"
 #include "settings/clsConfiguration.h"
@@ -41,14 +41,35 @@ int Depth(NodePtr node) {
     return depth;
 }
 
-TEST(Deep, OpenBracesOnly) {
+// Hangs a chain of Depth nodes below Top, each the only entry of its parent
+// under the key "" (what "{" without a key gives). Returns the deepest.
+NodePtr Chain(NodePtr top, int depth) {
+    for (int i = 0; i < depth; ++i) {
+        NodePtr next = SettingsNode::Create();
+        top->Add("", next);
+        top = next;
+    }
+    return top;
+}
+
+// Text only reads nodes some hundreds of levels deep (see HostileTest), but
+// a tree built in code may be of any depth.
+TEST(Deep, ATreeOfAnyDepthIsCopiedWrittenAndReleased) {
     OnSmallStack([] {
         clsConfiguration config;
-        ASSERT_EQ(config.InputConfiguration(std::string(kDepth, '{')), std::nullopt);
+        NodePtr bottom = Chain(config.Root(), kDepth);
+        bottom->Add("a", std::string("x"));
+        bottom->Add("b", 2.0);
+        bottom.reset();
         EXPECT_EQ(Depth(config.Root()), kDepth);
 
         const NodePtr copy = config.Root(false);
         EXPECT_EQ(Depth(copy), kDepth);
+        NodePtr node = copy;
+        for (int i = 0; i < kDepth; ++i) {
+            node = ValueNode(node->ValueAt(0));
+        }
+        EXPECT_EQ(test::Dump(*node), R"(a:"x" b:2d)");
 
         // Without whitespace the text stays linear in the depth.
         const std::string text = config.OutputConfiguration("\n", false);
@@ -56,31 +77,12 @@ TEST(Deep, OpenBracesOnly) {
         for (int i = 0; i < kDepth; ++i) {
             expected += "\n{\n";
         }
+        expected += "a=\"x\";\nb=2;\n";
         for (int i = 0; i < kDepth; ++i) {
             expected += "}\n";
         }
         EXPECT_EQ(text, expected);
-        clsConfiguration back;
-        ASSERT_EQ(back.InputConfiguration(text), std::nullopt);
-        EXPECT_EQ(Depth(back.Root()), kDepth);
         // Every tree goes out of scope here, each kDepth levels deep.
-    });
-}
-
-TEST(Deep, ValuesAtTheBottomOfADeepTree) {
-    OnSmallStack([] {
-        const std::string text =
-            std::string(kDepth, '{') + "a = \"x\"; b = 2;" + std::string(kDepth, '}') + "c = 3;";
-        clsConfiguration config;
-        ASSERT_EQ(config.InputConfiguration(text), std::nullopt);
-        NodePtr node = config.Root();
-        EXPECT_EQ(node->Count(), 2); // "" and c
-        for (int i = 0; i < kDepth; ++i) {
-            ASSERT_GT(node->Count(), 0);
-            node = ValueNode(node->ValueAt(0));
-            ASSERT_NE(node, nullptr);
-        }
-        EXPECT_EQ(test::Dump(*node), R"(a:"x" b:2d)");
     });
 }
 

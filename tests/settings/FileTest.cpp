@@ -2,11 +2,20 @@
 
 #include "TempDir.h"
 #include "TreeDump.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsWriter.h"
 #include "settings/clsConfiguration.h"
 
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kb {
@@ -52,6 +61,25 @@ TEST(File, SaveWritesExactlyTheTextAndLoadReadsItBack) {
     clsConfiguration back;
     ASSERT_EQ(back.LoadConfiguration(file), std::nullopt);
     EXPECT_EQ(Dump(*back.Root()), R"(a:"x" n:{b:1.5f})");
+}
+
+TEST(File, ALargeFileReadsLikeTheSameText) {
+    // Large enough that reading gives back the pages it has read.
+    TempDir dir;
+    clsConfiguration config;
+    for (int i = 0; i < 40'000; ++i) {
+        const NodePtr block = SettingsNode::Create();
+        block->Add("title", "The \"block\" number " + std::to_string(i) + " at C:\\x");
+        block->Add("slot", static_cast<std::int16_t>(i % 30'000));
+        block->Add("notes", std::string(i % 300, 'n') + "\nend");
+        config.Root()->Add("block" + std::to_string(i), block);
+    }
+    const std::string text = config.OutputConfiguration();
+    ASSERT_GT(text.size(), 8u << 20);
+    WriteFile(dir.file("big.cfg"), text);
+    clsConfiguration back;
+    ASSERT_EQ(back.LoadConfiguration(dir.file("big.cfg")), std::nullopt);
+    EXPECT_TRUE(back.OutputConfiguration() == text); // not printed: megabytes
 }
 
 TEST(File, LoadingAMissingFileCreatesItEmpty) {
@@ -146,6 +174,181 @@ TEST(File, SavingThroughALinkReplacesItsTarget) {
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Names(dir.file("real")), std::vector<std::string>{"settings.cfg"});
     EXPECT_EQ(Names(dir.file("links")), (std::vector<std::string>{"first", "kestrelbay.cfg"}));
+}
+
+TEST(File, OnlyRegularFilesAreReadAndNothingBlocks) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.cfg").c_str(), 0600), 0);
+    // A file that would never end, and a link to a FIFO.
+    fs::create_symlink("/dev/zero", dir.file("zero.cfg"));
+    fs::create_symlink("fifo.cfg", dir.file("to-fifo.cfg"));
+    fs::create_symlink("/dev/null", dir.file("null.cfg"));
+    for (const char* name : {"fifo.cfg", "zero.cfg", "to-fifo.cfg", "null.cfg"}) {
+        for (const bool create : {true, false}) {
+            SCOPED_TRACE(name);
+            clsConfiguration config = Tree("keep = 1;");
+            const std::string file = dir.file(name);
+            ExpectFileError(config.LoadConfiguration(file, create), file, "Not a regular file");
+            EXPECT_EQ(Dump(*config.Root()), "keep:1d");
+        }
+    }
+    EXPECT_FALSE(fs::is_regular_file(dir.file("fifo.cfg")));
+}
+
+// Runs while a save writes its new file: looks at it as another program
+// would.
+struct Observed {
+    std::vector<std::string> names;
+    fs::perms permissions = fs::perms::unknown;
+    bool lockedByTheSave = false;
+};
+
+Observed LookAtTheSaveInProgress(const fs::path& folder) {
+    Observed seen;
+    seen.names = Names(folder);
+    for (const std::string& name : seen.names) {
+        if (name.ends_with(".tmp")) {
+            const fs::path path = folder / name;
+            seen.permissions = fs::status(path).permissions();
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            seen.lockedByTheSave = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+        }
+    }
+    return seen;
+}
+
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(umask(mask)) {}
+    ~Umask() { umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(File, TheNewFileHasItsFinalPermissionsFromTheStartAndIsLocked) {
+    TempDir dir;
+    const std::string file = dir.file("kestrelbay.cfg");
+    const Umask mask(022);
+    const fs::perms usual = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read;
+    const fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
+    struct Case {
+        const char* what;
+        fs::perms old; // none: no old file
+        fs::perms during;
+        fs::perms after;
+    };
+    const Case cases[] = {
+        {"a new file", fs::perms::none, usual, usual},
+        {"a private file", privateFile, privateFile, privateFile},
+        // Even when the mask would allow more (or less), the old file's own.
+        {"a file shared with the group", privateFile | fs::perms::group_write,
+         privateFile | fs::perms::group_write, privateFile | fs::perms::group_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        if (c.old != fs::perms::none) {
+            WriteFile(file, "old");
+            fs::permissions(file, c.old);
+        }
+        Observed seen;
+        ASSERT_EQ(ReplaceSettingsFile(file,
+                                      [&](TextSink& sink) {
+                                          seen = LookAtTheSaveInProgress(dir.path());
+                                          return sink.Put("new");
+                                      }),
+                  std::nullopt);
+        ASSERT_EQ(seen.names.size(), c.old != fs::perms::none ? 2u : 1u);
+        EXPECT_EQ(seen.permissions, c.during);
+        EXPECT_TRUE(seen.lockedByTheSave);
+        EXPECT_EQ(ReadFile(file), "new");
+        EXPECT_EQ(fs::status(file).permissions(), c.after);
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"kestrelbay.cfg"});
+    }
+
+    // A writer that gives up leaves the old file and no temporary file.
+    EXPECT_TRUE(ReplaceSettingsFile(file, [](TextSink& sink) {
+                    sink.Put("half");
+                    return false;
+                }).has_value());
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"kestrelbay.cfg"});
+}
+
+// Another process that holds a file locked, as a save in progress does,
+// until the object goes.
+class LockingProcess {
+public:
+    explicit LockingProcess(const std::string& file) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = ::open(file.c_str(), O_RDWR);
+            char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (::write(ready[1], &c, 1) == 1) {
+                (void)::read(release_[0], &c, 1);
+            }
+            _exit(0);
+        }
+        char c = 'n';
+        locked_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockingProcess() {
+        (void)::write(release_[1], "x", 1);
+        waitpid(pid_, nullptr, 0);
+        ::close(release_[0]);
+        ::close(release_[1]);
+    }
+    LockingProcess(const LockingProcess&) = delete;
+    LockingProcess& operator=(const LockingProcess&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+TEST(File, ASaveRemovesLeftoversOfInterruptedSavesButNoSaveInProgress) {
+    TempDir dir;
+    const std::string file = dir.file("kestrelbay.cfg");
+    WriteFile(file, "old");
+    // What a save killed half-way leaves, and one another instance is
+    // writing right now.
+    WriteFile(dir.file(".kestrelbay.cfg.k3x9q0za.tmp"), "stale");
+    WriteFile(dir.file(".kestrelbay.cfg.live0001.tmp"), "in progress");
+    const LockingProcess other(dir.file(".kestrelbay.cfg.live0001.tmp"));
+    ASSERT_TRUE(other.locked());
+    // Names that only look alike, a folder and a link are never touched.
+    const std::vector<std::string> kept = {
+        ".kestrelbay.cfg.ABCD0001.tmp", ".kestrelbay.cfg.abcd001.tmp", ".other.cfg.abcd0001.tmp",
+        "kestrelbay.cfg.abcd0001.tmp", ".kestrelbay.cfg.abcd0001.bak"};
+    for (const std::string& name : kept) {
+        WriteFile(dir.file(name), "someone else's");
+    }
+    fs::create_directory(dir.file(".kestrelbay.cfg.folder01.tmp"));
+    WriteFile(dir.file("outside"), "outside");
+    fs::create_symlink("outside", dir.file(".kestrelbay.cfg.link0001.tmp"));
+
+    const clsConfiguration config = Tree("a = 1;");
+    ASSERT_EQ(config.SaveConfiguration(file), std::nullopt);
+    EXPECT_EQ(ReadFile(file), config.OutputConfiguration());
+    EXPECT_FALSE(fs::exists(dir.file(".kestrelbay.cfg.k3x9q0za.tmp")));
+    EXPECT_EQ(ReadFile(dir.file(".kestrelbay.cfg.live0001.tmp")), "in progress");
+    for (const std::string& name : kept) {
+        EXPECT_EQ(ReadFile(dir.file(name)), "someone else's") << name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir.file(".kestrelbay.cfg.folder01.tmp")));
+    EXPECT_TRUE(fs::is_symlink(dir.file(".kestrelbay.cfg.link0001.tmp")));
+    EXPECT_EQ(ReadFile(dir.file("outside")), "outside");
 }
 
 } // namespace

@@ -101,6 +101,44 @@ NodePtr Deep(const NodePtr& list) {
     return ValueNode(*list->Find("a"));
 }
 
+// A tree read from text keeps its texts beside its nodes (see
+// SettingsArena.h); whatever leaves it by copy or by move must not depend on
+// it. (The sanitizers see a text that outlives its tree.)
+TEST(Node, TextsAndNodesOutliveTheTreeTheyWereReadInto) {
+    const std::string longText = "a text too long to be held inline";
+    SettingValue moved;
+    SettingValue copied;
+    SettingText key;
+    NodePtr kept;
+    SettingsNode elsewhere;
+    {
+        clsConfiguration config;
+        ASSERT_EQ(config.InputConfiguration("a = \"" + longText + "\"; b = \"" + longText +
+                                            "\"; c = \"" + longText + "\"; n { k = \"" + longText +
+                                            "\"; }"),
+                  std::nullopt);
+        const NodePtr root = config.Root();
+        moved = std::move(root->Item("a"));
+        copied = *root->Find("b");
+        key = root->KeyAt(0);
+        elsewhere.SetItem("c", root->ValueAt(2));
+        std::swap(root->Item("a"), root->Item("b"));
+        kept = ValueNode(*root->Find("n"));
+        elsewhere.SetItem("copy", config.Root(false));
+    }
+    EXPECT_EQ(moved, SettingValue(longText));
+    EXPECT_EQ(copied, SettingValue(longText));
+    EXPECT_EQ(key, "a");
+    EXPECT_EQ(Dump(elsewhere), "c:\"" + longText + "\" copy:{a:\"" + longText + "\" b:\"" +
+                                   longText + "\" c:\"" + longText + "\" n:{k:\"" + longText +
+                                   "\"}}");
+    // A node still held keeps what it holds; a copy of it is its own.
+    EXPECT_EQ(Dump(*kept), "k:\"" + longText + "\"");
+    const NodePtr copy = CopyNode(*kept);
+    kept.reset();
+    EXPECT_EQ(Dump(*copy), "k:\"" + longText + "\"");
+}
+
 TEST(Tree, RootIsLiveOrACopy) {
     clsConfiguration config = Sample();
     config.Root()->SetItem("name", std::string("live"));
@@ -139,7 +177,7 @@ TEST(Tree, ReadSetting) {
 
     // A copy of a plain value: changing it changes nothing in the tree.
     SettingValue name = *config.ReadSetting("name");
-    std::get<std::string>(name) = "changed";
+    std::get<SettingText>(name) = "changed";
     EXPECT_EQ(*config.ReadSetting("name"), SettingValue(std::string("v")));
 }
 

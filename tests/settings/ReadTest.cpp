@@ -125,32 +125,72 @@ TEST(Read, Comments) {
     }
 }
 
-TEST(Read, DuplicateKeyFailsAndKeepsTheRoot) {
+// "k<from> = 1;" ... up to "k<to - 1>": enough for a node to be read in
+// bulk, its keys checked once it is complete.
+std::string Entries(int from, int to) {
+    std::string text;
+    for (int i = from; i < to; ++i) {
+        text += "k" + std::to_string(i) + " = 1;\n";
+    }
+    return text;
+}
+
+TEST(Read, ReadingStopsAtTheFirstFaultAndKeepsTheRoot) {
+    using Kind = SettingsError::Kind;
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "x{";
+    }
     const struct {
-        const char* text;
-        const char* key;
+        std::string what;
+        std::string text;
+        Kind kind;
+        std::string key;
     } cases[] = {
-        {"a = 1; a = 2;", "a"},
-        {"a = \"x\"; a;", "a"},
-        {"n { b = 1; b = \"y\"; }", "b"},
-        {"n { } n { }", "n"},
+        {"a key twice", "a = 1; a = 2;", Kind::DuplicateKey, "a"},
+        {"a text, then a bare key", "a = \"x\"; a;", Kind::DuplicateKey, "a"},
+        {"in a node", "n { b = 1; b = \"y\"; }", Kind::DuplicateKey, "b"},
+        {"a node twice", "n { } n { }", Kind::DuplicateKey, "n"},
         // Stored when the unclosed node ends with the text.
-        {"n { } n {", "n"},
+        {"the second one unclosed", "n { } n {", Kind::DuplicateKey, "n"},
         // A bare ";" stores the empty key.
-        {"a;;;", ""},
+        {"the empty key", "a;;;", Kind::DuplicateKey, ""},
+        {"in a large node", Entries(0, 5000) + "k4000 = 1;", Kind::DuplicateKey, "k4000"},
+        {"in a large node that stays open", "n {" + Entries(0, 5000) + "k1 = 1;",
+         Kind::DuplicateKey, "k1"},
+        {"the first of two", Entries(0, 5000) + "k7 = 1; k3 = 1;", Kind::DuplicateKey, "k7"},
+        {"before a node nested too deep", Entries(0, 5000) + "k1 = 1;" + deep, Kind::DuplicateKey,
+         "k1"},
+        {"after a node nested too deep", Entries(0, 5000) + deep + "k1 = 1;", Kind::TooDeep, "x"},
+        {"in an outer large node before an inner one",
+         "o {" + Entries(0, 2000) + "k5 = 1; i {" + Entries(0, 2000) + "k6 = 1; } }",
+         Kind::DuplicateKey, "k5"},
+        {"in an inner large node before an outer one",
+         "o {" + Entries(0, 2000) + "i {" + Entries(0, 2000) + "k6 = 1; } k5 = 1; }",
+         Kind::DuplicateKey, "k6"},
+        {"in a large node before a small one inside it",
+         "o {" + Entries(0, 2000) + "k9 = 1; s { a; a; } }", Kind::DuplicateKey, "k9"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.what);
         clsConfiguration config;
         ASSERT_EQ(config.InputConfiguration("keep = 1;"), std::nullopt);
         const NodePtr before = config.Root();
         const SettingsResult error = config.InputConfiguration(c.text);
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->kind, SettingsError::Kind::DuplicateKey);
+        EXPECT_EQ(error->kind, c.kind);
         EXPECT_EQ(error->detail, c.key);
         EXPECT_EQ(config.Root(), before);
         EXPECT_EQ(Dump(*config.Root()), "keep:1d");
     }
+    // Without a fault, a large node reads whole.
+    clsConfiguration config;
+    ASSERT_EQ(config.InputConfiguration("n {" + Entries(0, 5000) + "}"), std::nullopt);
+    const NodePtr n = ValueNode(*config.Root()->Find("n"));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->Count(), 5000);
+    EXPECT_EQ(n->KeyAt(4999), "k4999");
+    EXPECT_TRUE(n->Exists("k1234"));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::string Scalar(const SettingValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) {
+            if constexpr (std::is_same_v<T, SettingText>) {
                 return "\"" + v + "\"";
             } else if constexpr (std::is_same_v<T, bool>) {
                 return v ? "true" : "false";
