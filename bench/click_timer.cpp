@@ -8,6 +8,8 @@
 //
 // X and Y are in the window. Prints one line per click: milliseconds.
 
+#include "FakeInput.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,55 +18,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <sys/uio.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+
+using kb::bench::FakeInput;
+using kb::bench::Sync;
 
 namespace {
-
-// The test extension's FakeInput request, encoded as the protocol has it.
-xcb_extension_t xtest{"XTEST", 0};
-constexpr std::uint8_t kFakeInput = 2;
-
-struct FakeInputRequest {
-    std::uint8_t majorOpcode; // filled in by xcb
-    std::uint8_t minorOpcode; // filled in by xcb
-    std::uint16_t length;     // filled in by xcb
-    std::uint8_t type;
-    std::uint8_t detail;
-    std::uint8_t pad0[2];
-    std::uint32_t time;
-    xcb_window_t root;
-    std::uint8_t pad1[8];
-    std::int16_t rootX;
-    std::int16_t rootY;
-    std::uint8_t pad2[7];
-    std::uint8_t deviceId;
-};
-static_assert(sizeof(FakeInputRequest) == 36);
-
-void FakeInput(xcb_connection_t* x, std::uint8_t type, std::uint8_t detail, xcb_window_t root,
-               std::int16_t rootX, std::int16_t rootY) {
-    FakeInputRequest request{};
-    request.type = type;
-    request.detail = detail;
-    request.root = root;
-    request.rootX = rootX;
-    request.rootY = rootY;
-    static const xcb_protocol_request_t kind{2, &xtest, kFakeInput, 1};
-    iovec parts[4]{};
-    parts[2].iov_base = &request;
-    parts[2].iov_len = sizeof request;
-    xcb_send_request(x, 0, parts + 2, &kind);
-}
-
-// A round trip: everything sent before has been handled by the server.
-void Sync(xcb_connection_t* x) {
-    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
-}
 
 double Now() {
     timespec now{};
@@ -99,8 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot reach the X server\n");
         return 1;
     }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xtest);
-    if (extension == nullptr || !extension->present) {
+    if (!kb::bench::HasFakeInput(connection)) {
         std::fprintf(stderr, "the X server has no test extension\n");
         return 1;
     }

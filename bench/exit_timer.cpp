@@ -8,6 +8,8 @@
 // Prints one line: milliseconds to the window, milliseconds from Escape to
 // the end, peak RSS in KiB, the exit status.
 
+#include "FakeInput.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,47 +23,13 @@
 #include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 extern char** environ;
 
+using kb::bench::FakeInput;
+using kb::bench::Sync;
+
 namespace {
-
-// The test extension's FakeInput request, encoded as the protocol has it.
-xcb_extension_t xtest{"XTEST", 0};
-constexpr std::uint8_t kFakeInput = 2;
-
-struct FakeInputRequest {
-    std::uint8_t majorOpcode; // filled in by xcb
-    std::uint8_t minorOpcode; // filled in by xcb
-    std::uint16_t length;     // filled in by xcb
-    std::uint8_t type;
-    std::uint8_t detail;
-    std::uint8_t pad0[2];
-    std::uint32_t time;
-    xcb_window_t root;
-    std::uint8_t pad1[8];
-    std::int16_t rootX;
-    std::int16_t rootY;
-    std::uint8_t pad2[7];
-    std::uint8_t deviceId;
-};
-static_assert(sizeof(FakeInputRequest) == 36);
-
-void FakeKey(xcb_connection_t* x, std::uint8_t type, std::uint8_t keycode) {
-    FakeInputRequest request{};
-    request.type = type;
-    request.detail = keycode;
-    static const xcb_protocol_request_t kind{2, &xtest, kFakeInput, 1};
-    iovec parts[4]{};
-    parts[2].iov_base = &request;
-    parts[2].iov_len = sizeof request;
-    xcb_send_request(x, 0, parts + 2, &kind);
-}
-
-void Sync(xcb_connection_t* x) {
-    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
-}
 
 // The key code that gives Escape, or 0.
 std::uint8_t EscapeKeycode(xcb_connection_t* x) {
@@ -134,9 +102,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot reach the X server\n");
         return 1;
     }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(x, &xtest);
     const std::uint8_t escape = EscapeKeycode(x);
-    if (extension == nullptr || !extension->present || escape == 0) {
+    if (!kb::bench::HasFakeInput(x) || escape == 0) {
         std::fprintf(stderr, "the X server has no test extension or no Escape key\n");
         return 1;
     }
@@ -162,10 +129,10 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     xcb_set_input_focus(x, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     Sync(x);
-    FakeKey(x, XCB_KEY_PRESS, escape);
+    FakeInput(x, XCB_KEY_PRESS, escape);
     Sync(x);
     const auto pressed = std::chrono::steady_clock::now();
-    FakeKey(x, XCB_KEY_RELEASE, escape);
+    FakeInput(x, XCB_KEY_RELEASE, escape);
     xcb_flush(x);
 
     int status = 0;

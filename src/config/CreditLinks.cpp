@@ -13,10 +13,8 @@ namespace {
 
 std::string TextOf(const clsConfiguration& file, std::string_view key) {
     const std::optional<SettingValue> value = file.ReadSetting(key);
-    if (!value || !std::holds_alternative<std::string>(*value)) {
-        return {};
-    }
-    return std::get<std::string>(*value);
+    const SettingText* text = value ? std::get_if<SettingText>(&*value) : nullptr;
+    return text != nullptr ? std::string(*text) : std::string();
 }
 
 } // namespace

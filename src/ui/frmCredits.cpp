@@ -7,6 +7,7 @@
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MakeControl.h"
 #include "ui/SharedFont.h"
 #include "ui/Twips.h"
 
@@ -48,16 +49,13 @@ constexpr std::array kLayout{
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = Make<QLabel>(parent, name, text);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 LinkLabel* MakeLinkLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new LinkLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setText(text);
+    auto* label = Make<LinkLabel>(parent, name, text);
     MakeLink(*label);
     // The address comes from the shipped data, not from this window.
     MarkDynamicText(*label);

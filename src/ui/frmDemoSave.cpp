@@ -7,6 +7,7 @@
 #include "launch/DemoFiles.h"
 #include "settings/SettingValue.h"
 #include "ui/ControlLayout.h"
+#include "ui/MakeControl.h"
 #include "ui/modDialog.h"
 
 #include <array>
@@ -30,16 +31,6 @@ constexpr std::array kLayout{
     ControlPlace{"cmdDiscard", 2100, 1260, 1575, 375},
     ControlPlace{"cmdSave", 3780, 1260, 1575, 375},
 };
-
-template <typename T>
-T* Make(QWidget* parent, const char* name, const QString& caption = {}) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    if (!caption.isEmpty()) {
-        control->setText(caption);
-    }
-    return control;
-}
 
 std::string LastDir(const ProgramState& state) {
     return ValueText(state.Config.ReadSetting("lastdir", std::string()).value());

@@ -6,6 +6,7 @@
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
 #include "ui/FixedDialog.h"
+#include "ui/MakeControl.h"
 #include "ui/PictureButton.h"
 #include "ui/SharedFont.h"
 #include "ui/Twips.h"
@@ -124,36 +125,6 @@ QString VersionText(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 build %3").arg(major).arg(minor).arg(revision);
 }
 
-template <typename T>
-T* Make(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = Make<QLabel>(parent, name);
-    label->setText(caption);
-    return label;
-}
-
-template <typename T>
-T* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = Make<T>(parent, name);
-    button->setText(caption);
-    return button;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption) {
-    auto* check = Make<QCheckBox>(parent, name);
-    check->setText(caption);
-    return check;
-}
-
-QComboBox* MakeList(QWidget* parent, const char* name) {
-    return Make<QComboBox>(parent, name);
-}
-
 } // namespace
 
 frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
@@ -223,7 +194,7 @@ void frmMain::CreateBanner() {
     shpFiller->setBackgroundRole(QPalette::Shadow); // the 3-D dark-shadow colour
     shpFiller->setAutoFillBackground(true);
 
-    lblTitle = MakeLabel(picTopTitle, "lblTitle", QStringLiteral("Kestrelbay"));
+    lblTitle = Make<QLabel>(picTopTitle, "lblTitle", QStringLiteral("Kestrelbay"));
     lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Qt has no title-bar-text role; highlighted text is light on dark the same way.
     lblTitle->setForegroundRole(QPalette::HighlightedText);
@@ -239,23 +210,23 @@ void frmMain::CreateBanner() {
 }
 
 void frmMain::CreateLeftColumn() {
-    lblEngine = MakeLabel(this, "lblEngine", QStringLiteral("Engine"));
-    cmbEngines = MakeList(this, "cmbEngines");
-    cmdSettings = MakeButton<QPushButton>(this, "cmdSettings", QStringLiteral("Settings..."));
-    lblIWAD = MakeLabel(this, "lblIWAD", QStringLiteral("Game"));
-    cmbIWADs = MakeList(this, "cmbIWADs");
+    lblEngine = Make<QLabel>(this, "lblEngine", QStringLiteral("Engine"));
+    cmbEngines = Make<QComboBox>(this, "cmbEngines");
+    cmdSettings = Make<QPushButton>(this, "cmdSettings", QStringLiteral("Settings..."));
+    lblIWAD = Make<QLabel>(this, "lblIWAD", QStringLiteral("Game"));
+    cmbIWADs = Make<QComboBox>(this, "cmbIWADs");
 
-    cmdLaunch = MakeButton<PictureButton>(this, "cmdLaunch", QStringLiteral("Launch"));
+    cmdLaunch = Make<PictureButton>(this, "cmdLaunch", QStringLiteral("Launch"));
     cmdLaunch->setIcon(ArtIcon("launch", {16, 24, 32, 48}));
     cmdLaunch->setIconSize(QSize(32, 32));
-    cmdSetup = MakeButton<PictureButton>(this, "cmdSetup", QStringLiteral("Setup..."));
+    cmdSetup = Make<PictureButton>(this, "cmdSetup", QStringLiteral("Setup..."));
     cmdSetup->setIcon(ArtIcon("setup", {16, 32}));
     cmdSetup->setIconSize(QSize(16, 16));
-    cmdAbout = MakeButton<PictureButton>(this, "cmdAbout", QStringLiteral("About..."));
+    cmdAbout = Make<PictureButton>(this, "cmdAbout", QStringLiteral("About..."));
     cmdAbout->setIcon(ArtIcon("about", {16, 32}));
     cmdAbout->setIconSize(QSize(16, 16));
 
-    cmdExit = MakeButton<QPushButton>(this, "cmdExit", QStringLiteral("Exit"));
+    cmdExit = Make<QPushButton>(this, "cmdExit", QStringLiteral("Exit"));
 }
 
 void frmMain::CreateQuickStart() {
@@ -263,7 +234,7 @@ void frmMain::CreateQuickStart() {
     framQuickStart->setTitle(QStringLiteral("Quick Start"));
     QWidget* frame = framQuickStart;
 
-    lblFiles = MakeLabel(frame, "lblFiles", QStringLiteral("Additional files"));
+    lblFiles = Make<QLabel>(frame, "lblFiles", QStringLiteral("Additional files"));
     lstFiles = Make<QListWidget>(frame, "lstFiles");
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -274,39 +245,39 @@ void frmMain::CreateQuickStart() {
     cmdShowTextFile->setIcon(ArtIcon("textfile", {16, 24}));
     cmdShowTextFile->setIconSize(QSize(16, 16));
 
-    cmdClear = MakeButton<QPushButton>(frame, "cmdClear", QStringLiteral("Clear"));
-    cmdRemove = MakeButton<QPushButton>(frame, "cmdRemove", QStringLiteral("Remove"));
-    cmdAdd = MakeButton<QPushButton>(frame, "cmdAdd", QStringLiteral("Add"));
+    cmdClear = Make<QPushButton>(frame, "cmdClear", QStringLiteral("Clear"));
+    cmdRemove = Make<QPushButton>(frame, "cmdRemove", QStringLiteral("Remove"));
+    cmdAdd = Make<QPushButton>(frame, "cmdAdd", QStringLiteral("Add"));
 
     lblParameters =
-        MakeLabel(frame, "lblParameters", QStringLiteral("Additional command line parameters"));
+        Make<QLabel>(frame, "lblParameters", QStringLiteral("Additional command line parameters"));
     txtParameters = Make<QLineEdit>(frame, "txtParameters");
     // Qt cuts a line edit's text at 32,767 characters unless told otherwise;
     // the parameters have no limit of their own.
     txtParameters->setMaxLength(std::numeric_limits<int>::max());
 
-    lblMap = MakeLabel(frame, "lblMap", QStringLiteral("Map"));
+    lblMap = Make<QLabel>(frame, "lblMap", QStringLiteral("Map"));
     cmbMaps = Make<QComboBox>(frame, "cmbMaps");
     cmbMaps->setEditable(true);
     // Typing a map name picks no entry and adds none.
     cmbMaps->setInsertPolicy(QComboBox::NoInsert);
 
-    lblSkill = MakeLabel(frame, "lblSkill", QStringLiteral("Skill level"));
-    cmbSkill = MakeList(frame, "cmbSkill");
+    lblSkill = Make<QLabel>(frame, "lblSkill", QStringLiteral("Skill level"));
+    cmbSkill = Make<QComboBox>(frame, "cmbSkill");
     for (const char* skill : kSkills) {
         cmbSkill->addItem(QString::fromLatin1(skill));
     }
     cmbSkill->setCurrentIndex(-1);
 
-    chkNoMonsters = MakeCheck(frame, "chkNoMonsters", QStringLiteral("No monsters"));
-    chkFastMonsters = MakeCheck(frame, "chkFastMonsters", QStringLiteral("Fast monsters"));
+    chkNoMonsters = Make<QCheckBox>(frame, "chkNoMonsters", QStringLiteral("No monsters"));
+    chkFastMonsters = Make<QCheckBox>(frame, "chkFastMonsters", QStringLiteral("Fast monsters"));
     chkRespawnMonsters =
-        MakeCheck(frame, "chkRespawnMonsters", QStringLiteral("Respawning monsters"));
-    chkDeathmatch = MakeCheck(frame, "chkDeathmatch", QStringLiteral("Deathmatch"));
+        Make<QCheckBox>(frame, "chkRespawnMonsters", QStringLiteral("Respawning monsters"));
+    chkDeathmatch = Make<QCheckBox>(frame, "chkDeathmatch", QStringLiteral("Deathmatch"));
 
-    cmdDemo = MakeButton<QPushButton>(frame, "cmdDemo", QStringLiteral("Record"));
-    cmdPlayBack = MakeButton<QPushButton>(frame, "cmdPlayBack", QStringLiteral("Playback..."));
-    cmdRun = MakeButton<QPushButton>(frame, "cmdRun", QStringLiteral("Run"));
+    cmdDemo = Make<QPushButton>(frame, "cmdDemo", QStringLiteral("Record"));
+    cmdPlayBack = Make<QPushButton>(frame, "cmdPlayBack", QStringLiteral("Playback..."));
+    cmdRun = Make<QPushButton>(frame, "cmdRun", QStringLiteral("Run"));
 }
 
 void frmMain::CreateBottom() {

@@ -8,6 +8,7 @@
 #include "text/PathText.h"
 #include "ui/ControlLayout.h"
 #include "ui/Forms.h"
+#include "ui/MakeControl.h"
 #include "ui/Twips.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
@@ -50,19 +51,6 @@ constexpr int kNameColumnWidth = 1500;
 
 constexpr const char* kWadFilter = "WAD files (*.wad)|*.wad|All files (*.*)|*.*";
 constexpr std::uint32_t kAddFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-
-template <typename T>
-T* Make(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = Make<QPushButton>(parent, name);
-    button->setText(caption);
-    return button;
-}
 
 QTreeWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = Make<QTreeWidget>(parent, name);
@@ -144,16 +132,16 @@ frmSetup::~frmSetup() = default;
 void frmSetup::CreateControls() {
     lblIWADs = Make<QLabel>(this, "lblIWADs");
     lblIWADs->setText(QStringLiteral("Game WADs"));
-    cmdRename = MakeButton(this, "cmdRename", QStringLiteral("Rename"));
-    cmdRemove = MakeButton(this, "cmdRemove", QStringLiteral("Remove"));
-    cmdAdd = MakeButton(this, "cmdAdd", QStringLiteral("Add"));
+    cmdRename = Make<QPushButton>(this, "cmdRename", QStringLiteral("Rename"));
+    cmdRemove = Make<QPushButton>(this, "cmdRemove", QStringLiteral("Remove"));
+    cmdAdd = Make<QPushButton>(this, "cmdAdd", QStringLiteral("Add"));
 
     lblEngines = Make<QLabel>(this, "lblEngines");
     lblEngines->setText(QStringLiteral("Engines"));
-    cmdPath = MakeButton(this, "cmdPath", QStringLiteral("Path..."));
-    cmdEngineSettings = MakeButton(this, "cmdEngineSettings", QStringLiteral("Settings..."));
+    cmdPath = Make<QPushButton>(this, "cmdPath", QStringLiteral("Path..."));
+    cmdEngineSettings = Make<QPushButton>(this, "cmdEngineSettings", QStringLiteral("Settings..."));
 
-    cmdOK = MakeButton(this, "cmdOK", QStringLiteral("Accept"));
+    cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("Accept"));
 }
 
 void frmSetup::CreateLists() {
