@@ -20,9 +20,11 @@ clang-format --dry-run -Werror "${sources[@]}"
 
 # End-to-end tests need a real X server: always one of our own, on a display
 # number it picks itself, so that they never type into a desktop session and
-# meet no other program's windows.
+# meet no other program's windows. -noreset: by default the server resets
+# whenever its last client leaves, and a program starting during that reset
+# cannot connect.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
