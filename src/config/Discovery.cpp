@@ -2,9 +2,9 @@
 
 #include "text/AsciiText.h"
 #include "text/PathText.h"
+#include "wad/WadFormat.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -47,29 +47,6 @@ bool IsExecutableFile(const std::string& Path) {
 
 bool HasWadEnding(std::string_view Name) {
     return Name.size() > 4 && AsciiLower(Name.substr(Name.size() - 4)) == ".wad";
-}
-
-// Whether Path is a regular file that starts with the tag "IWAD". Opened
-// without blocking, so a pipe named like a WAD cannot hang the start-up.
-bool IsIWadFile(const std::string& Path) {
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    char tag[4];
-    std::size_t got = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        while (got < sizeof tag) {
-            const ssize_t n = ::read(fd, tag + got, sizeof tag - got);
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
-    return got == sizeof tag && std::string_view(tag, sizeof tag) == "IWAD";
 }
 
 } // namespace
@@ -140,7 +117,7 @@ std::vector<std::string> FindIWads(const std::vector<std::string>& Folders) {
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             std::string path = JoinPath(folder, name);
-            if (!IsIWadFile(path)) {
+            if (!IsGameWad(path)) {
                 continue;
             }
             std::error_code realError;

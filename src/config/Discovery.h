@@ -35,7 +35,8 @@ std::string FindProgramFolder(std::string_view Name, const std::vector<std::stri
 void FindEngines(ProgramState& State, const std::vector<std::string>& Folders);
 
 // The game WADs in Folders, as full paths: regular files (or links to them)
-// whose name ends in ".wad" in any letter case and whose type tag is "IWAD".
+// whose name ends in ".wad" in any letter case and that are game WADs as
+// the setup dialog tells them (IsGameWad: the tag "IWAD" in a WAD header).
 // Folder by folder, file names in byte order; a file reached twice (the same
 // real path) is taken the first time. Folders that cannot be read are skipped.
 std::vector<std::string> FindIWads(const std::vector<std::string>& Folders);

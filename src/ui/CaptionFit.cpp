@@ -20,10 +20,6 @@ namespace {
 
 constexpr const char* kRoomProperty = "kbCaptionRoom";
 
-// Below this a caption becomes hard to read; past it, it may be cut off.
-constexpr qreal kMinPointSize = 6.0;
-constexpr qreal kPointStep = 0.5;
-
 bool Fits(const QFont& font, const QString& text, int room) {
     return QFontMetrics(font).horizontalAdvance(text) <= room;
 }

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace kb {
 
+// Captions go no smaller than this, in points, and shrink in these steps.
+inline constexpr qreal kMinPointSize = 6.0;
+inline constexpr qreal kPointStep = 0.5;
+
 // The width available to the caption of a label, a check box, a push
 // button, a group box's title or the closed drop-down box's entry, in
 // pixels; -1 for other controls. A room set with SetCaptionRoom wins.

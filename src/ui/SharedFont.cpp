@@ -33,10 +33,6 @@ namespace {
 constexpr const char* kDynamicProperty = "kbDynamicText";
 constexpr const char* kFixedTextsProperty = "kbFixedTexts";
 
-// Below this a caption becomes hard to read.
-constexpr qreal kMinPointSize = 6.0;
-constexpr qreal kPointStep = 0.5;
-
 QStringList OwnCaptions(const QWidget& control) {
     QStringList texts;
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {

@@ -90,10 +90,6 @@ frmCredits::frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWid
     : FixedDialog(parent, "frmCredits", QStringLiteral("Kestrelbay credits"), kClientWidth,
                   kClientHeight),
       state_(state), desktop_(desktop), forms_(forms) {
-    const CreditLinks links = LoadCreditLinks(CreditsFileName(state_));
-    codeLink_ = links.CodeLink;
-    iconLink_ = links.IconLink;
-
     CreateControls();
     const int missing = ApplyLayout(*this, kLayout);
     Q_ASSERT(missing == 0);
@@ -120,15 +116,14 @@ frmCredits::~frmCredits() = default;
 
 void frmCredits::CreateControls() {
     // cmdOK first: it is the first stop of the keyboard and holds the focus.
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
 
     lblCreditType0 = MakeLabel(this, "lblCreditType0", QStringLiteral("Programming"));
     lblProgrammer = MakeLabel(this, "lblProgrammer", QStringLiteral("The Kestrelbay developers"));
 
     lblCreditType1 = MakeLabel(this, "lblCreditType1", QStringLiteral("Additional code"));
     lblCodeCredit = MakeLabel(this, "lblCodeCredit", QStringLiteral("Kestrelbay contributors ("));
-    lblCodeLink = MakeLinkLabel(this, "lblCodeLink", AddressText(codeLink_));
+    lblCodeLink = MakeLinkLabel(this, "lblCodeLink", QString());
     lblThingy1 = MakeLabel(this, "lblThingy1", QStringLiteral(")"));
 
     lblCreditType2 = MakeLabel(this, "lblCreditType2", QStringLiteral("Beta testing"));
@@ -138,7 +133,7 @@ void frmCredits::CreateControls() {
     // The program's own artwork (src/ui/art).
     lblCreditType3 = MakeLabel(this, "lblCreditType3", QStringLiteral("Icon art"));
     lblIconCredit = MakeLabel(this, "lblIconCredit", QStringLiteral("Kestrelbay art ("));
-    lblIconLink = MakeLinkLabel(this, "lblIconLink", AddressText(iconLink_));
+    lblIconLink = MakeLinkLabel(this, "lblIconLink", QString());
     lblThingy2 = MakeLabel(this, "lblThingy2", QStringLiteral(")"));
 
     for (QLabel* heading : {lblCreditType0, lblCreditType1, lblCreditType2, lblCreditType3}) {
@@ -165,8 +160,20 @@ void frmCredits::ArrangeLabels() {
     PlaceAt(*lblThingy2, x, lineEnd - x);
 }
 
+void frmCredits::LoadLinks() {
+    const CreditLinks links = LoadCreditLinks(CreditsFileName(state_));
+    codeLink_ = links.CodeLink;
+    iconLink_ = links.IconLink;
+    lblCodeLink->setText(AddressText(codeLink_));
+    lblIconLink->setText(AddressText(iconLink_));
+    linksLoaded_ = true;
+}
+
 // Arranged when it can be seen, in the font it is seen in.
 void frmCredits::showEvent(QShowEvent* event) {
+    if (!linksLoaded_) {
+        LoadLinks();
+    }
     ArrangeLabels();
     FixedDialog::showEvent(event);
 }

@@ -34,6 +34,9 @@ private:
     // with a link every piece starts where the one before it ends, so that
     // the line reads as one text.
     void ArrangeLabels();
+    // The addresses come from the shipped data, read at the first showing:
+    // start-up need not open a file for a dialog few users open.
+    void LoadLinks();
     void OpenLink(const std::string& Address);
 
     ProgramState& state_;
@@ -41,6 +44,7 @@ private:
     Forms& forms_;
     std::string codeLink_;
     std::string iconLink_;
+    bool linksLoaded_ = false;
 
     QLabel* lblCreditType0 = nullptr;
     QLabel* lblProgrammer = nullptr;

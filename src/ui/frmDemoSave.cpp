@@ -32,10 +32,6 @@ constexpr std::array kLayout{
     ControlPlace{"cmdSave", 3780, 1260, 1575, 375},
 };
 
-std::string LastDir(const ProgramState& state) {
-    return ValueText(state.Config.ReadSetting("lastdir", std::string()).value());
-}
-
 std::string MessageFor(const DemoFileError& error, const std::string& target) {
     switch (error.action) {
     case DemoFileError::Action::Read:

@@ -5,6 +5,7 @@
 #include "launch/CommandLine.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MakeControl.h"
 #include "ui/SharedFont.h"
 
 #include <array>
@@ -95,11 +96,11 @@ frmEngineSettings::frmEngineSettings(ProgramState& state, Desktop& desktop, Form
 frmEngineSettings::~frmEngineSettings() = default;
 
 void frmEngineSettings::CreateControls() {
-    Frame1 = new QGroupBox(QStringLiteral("Options"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = Make<QGroupBox>(this, "Frame1");
+    Frame1->setTitle(QStringLiteral("Options"));
     for (int j = 0; j < kBoxes; ++j) {
-        auto* box = new QCheckBox(QStringLiteral("Option %1").arg(j + 1), Frame1);
-        box->setObjectName(QString::fromLatin1(kOptionNames[std::size_t(j)]));
+        auto* box = Make<QCheckBox>(Frame1, kOptionNames[std::size_t(j)],
+                                    QStringLiteral("Option %1").arg(j + 1));
         // Each use gives the boxes the engine's own captions.
         MarkDynamicText(*box);
         connect(box, &QCheckBox::toggled, this,
@@ -107,20 +108,18 @@ void frmEngineSettings::CreateControls() {
         chkOptions[std::size_t(j)] = box;
     }
 
-    lblParametersCaption = new QLabel(QStringLiteral("Command line parameters"), this);
-    lblParametersCaption->setObjectName(QStringLiteral("lblParametersCaption"));
+    lblParametersCaption =
+        Make<QLabel>(this, "lblParametersCaption", QStringLiteral("Command line parameters"));
 
     // A read-only field to look at.
-    lblParameters = new ElidedLabel(this);
-    lblParameters->setObjectName(QStringLiteral("lblParameters"));
+    lblParameters = Make<ElidedLabel>(this, "lblParameters");
     lblParameters->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblParameters->setBackgroundRole(QPalette::Light); // the 3-D highlight colour
     lblParameters->setAutoFillBackground(true);
     lblParameters->setMargin(2);
     MarkDynamicText(*lblParameters);
 
-    cmdAccept = new QPushButton(QStringLiteral("Accept"), this);
-    cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
+    cmdAccept = Make<QPushButton>(this, "cmdAccept", QStringLiteral("Accept"));
 }
 
 void frmEngineSettings::SetTabOrder() {

@@ -130,14 +130,12 @@ frmSetup::frmSetup(ProgramState& state, Desktop& desktop, Forms& forms, QWidget*
 frmSetup::~frmSetup() = default;
 
 void frmSetup::CreateControls() {
-    lblIWADs = Make<QLabel>(this, "lblIWADs");
-    lblIWADs->setText(QStringLiteral("Game WADs"));
+    lblIWADs = Make<QLabel>(this, "lblIWADs", QStringLiteral("Game WADs"));
     cmdRename = Make<QPushButton>(this, "cmdRename", QStringLiteral("Rename"));
     cmdRemove = Make<QPushButton>(this, "cmdRemove", QStringLiteral("Remove"));
     cmdAdd = Make<QPushButton>(this, "cmdAdd", QStringLiteral("Add"));
 
-    lblEngines = Make<QLabel>(this, "lblEngines");
-    lblEngines->setText(QStringLiteral("Engines"));
+    lblEngines = Make<QLabel>(this, "lblEngines", QStringLiteral("Engines"));
     cmdPath = Make<QPushButton>(this, "cmdPath", QStringLiteral("Path..."));
     cmdEngineSettings = Make<QPushButton>(this, "cmdEngineSettings", QStringLiteral("Settings..."));
 

@@ -35,7 +35,7 @@ std::vector<FileFilter> ParseFilter(std::string_view filter) {
 
 // "lastdir", or the folder of FileName when that names an existing file.
 std::string StartFolder(const ProgramState& state, const std::string& fileName) {
-    std::string folder = ValueText(state.Config.ReadSetting("lastdir", std::string()).value());
+    std::string folder = LastDir(state);
     if (!fileName.empty()) {
         const std::string ofFile = FolderOfFile(fileName);
         if (!ofFile.empty() && ofFile != fileName) {
@@ -67,6 +67,10 @@ std::optional<std::string> CommonFolder(const std::vector<std::string>& paths) {
 }
 
 } // namespace
+
+std::string LastDir(const ProgramState& State) {
+    return ValueText(State.Config.ReadSetting("lastdir", std::string()).value());
+}
 
 std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,

@@ -21,6 +21,9 @@ inline constexpr std::uint32_t OFN_ALLOWMULTISELECT = 0x200;
 inline constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x1000;
 inline constexpr std::uint32_t OFN_EXPLORER = 0x80000;
 
+// The folder the choosers start in and the save dialog proposes.
+std::string LastDir(const ProgramState& State);
+
 // One file: its full path. Several files (only with OFN_ALLOWMULTISELECT):
 // the folder, then each name, separated by single NUL characters; files
 // from several folders give the deepest folder that holds them all, and as

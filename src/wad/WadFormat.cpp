@@ -24,8 +24,10 @@ std::optional<WadHeader> ReadWadHeader(const RandomAccessFile& File) {
 }
 
 bool IsGameWad(const std::string& FileName) {
+    // Opened without blocking and only when regular: a pipe named like a
+    // WAD cannot hang the caller.
     RandomAccessFile file;
-    if (!IsRegularFile(FileName) || !file.Open(FileName)) {
+    if (!file.Open(FileName)) {
         return false;
     }
     const std::optional<WadHeader> header = ReadWadHeader(file);

@@ -92,15 +92,7 @@ start_app() {
 # Waits for the program's window (the main window, or a message box when
 # there is none) and prints its id.
 wait_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Kestrelbay$' 2>/dev/null | head -n 1 || true)
-        [[ -n "$id" ]] && break
-        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the program ended early"; }
-        sleep 0.1
-    done
-    [[ -n "$id" ]] || fail "no window appeared"
-    echo "$id"
+    wait_named Kestrelbay
 }
 
 # Waits for a window of the program whose title matches the pattern $1
