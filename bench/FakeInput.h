@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Input sent through the X server's test extension (XTEST), as a mouse or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A big synthetic WAD for the benchmarks: a PWAD of the given number of

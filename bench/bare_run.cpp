@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the Run click: a plain Qt window with one button where
 // the main window has "Run"; a click starts the engine with posix_spawn in
 // the engine's folder, nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a plain Qt window holding as many widgets of
 // the same kinds as the main window, with short captions and no artwork,
 // nothing read or written.

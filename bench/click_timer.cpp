@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks a point of a window through the X server's test extension, as a
 // mouse would, and times from the button's release to the moment the
 // started engine (clock_engine) reads the clock, which it reports through a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine of the Run-click benchmark: as soon as it runs, it writes the
 // monotonic clock to "clock.fifo" in its working folder (the folder it is
 // started in) and ends. Linked statically, so that the dynamic loader adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a whole run of a program: from its start until its first top-level
 // window is mapped on the X server, then from an Escape key sent through
 // the server's test extension until the process has ended, and reads its

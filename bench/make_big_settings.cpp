@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adds the benchmarks' node of many small blocks to a settings file, as one
 // more top-level node "extra" (about 50 MB at 333,000 blocks):
 //     make_big_settings FILE [BLOCKS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmarks' synthetic WAD to a file:
 //     make_big_wad FILE [LUMPS [MAP_EVERY]]
 // 1,000,000 lumps with a map every 1,000 unless told; MAP_EVERY 11 makes a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From the Run click to the engine's start: the whole program in an X
 # server, clicked through the server's test extension, against a bare Qt
 # button that starts the same engine with posix_spawn. The engine is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing large settings texts of two shapes, against a plain
 // byte scan of the same text, and node lookups in small and large nodes.
 //   sections: 50 MB of sections holding 200 keys each;

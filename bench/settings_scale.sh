@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program on a large settings file against the same program on its
 # small one, side by side in one run under an X server: start to window
 # shown, Escape to the process's end (saving, flushing to disk and freeing

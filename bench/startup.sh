@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of Kestrelbay against a bare Qt window with as many widgets, side
 # by side in one run under an X server: time until the window is mapped, and
 # peak memory once it has settled. Needs a build with -DKB_BUILD_BENCH=ON.

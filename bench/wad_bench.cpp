@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening WADs and listing their maps: freedoom2.wad (3,649 lumps), a
 // synthetic WAD of 1,000,000 lumps, one of a million maps (11,000,000 lumps)
 // and a 2 GiB sparse file whose directory claims 134 million entries.

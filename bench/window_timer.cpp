@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program from its start until its first top-level window is mapped
 // on the X server, and reads its peak memory once it has settled. No help
 // from the program is needed, so the product and a bare Qt window are

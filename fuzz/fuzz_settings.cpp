@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary text as a settings file, writes the tree back and reads
 // that again: no input may crash the reader or the writer, or make them
 // allocate without bound, and no tree read may nest deeper than the reader

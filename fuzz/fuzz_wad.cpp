@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens arbitrary bytes as a WAD and runs everything a launcher does with
 // one (both map scans, lookups, lump reads), then appends a lump to it and
 // scans it again. The map scans, which read the directory from the file in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed WADs for fuzz_wad into the folder given: whole WADs with
 // maps made by our own writer, and damaged variants of them.
 

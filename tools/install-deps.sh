@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Kestrelbay needs to build, run and test.
 # Does nothing (and asks no package server) when everything is already there.
 #   tools/install-deps.sh          what building and running needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and starts Kestrelbay from the build tree. When no engine
 # that Kestrelbay knows and no game WAD is installed where it looks, Debian's
 # Chocolate Doom and Freedoom are installed too, so that the first start has

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up and runs the whole test suite, as CI does:
 #   format check; build with warnings as errors; every test (the installed
 #   layout and the Debian package among them); the same again with
@@ -17,6 +18,15 @@ bash tools/install-deps.sh --test
 echo "== format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
+# Every source file names its licence in its first two lines.
+unlicensed=()
+while IFS= read -r f; do
+    head -n 2 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || unlicensed+=("$f")
+done < <(git ls-files '*.cpp' '*.h' '*.sh' '*CMakeLists.txt' '*.in' .ci/run)
+if [[ ${#unlicensed[@]} -gt 0 ]]; then
+    echo "No SPDX line: ${unlicensed[*]}" >&2
+    exit 1
+fi
 
 # End-to-end tests need a real X server: always one of our own, on a display
 # number it picks itself, so that they never type into a desktop session and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kestrelbay's entry point: the real desktop, the program folder and where
 // the program keeps its files, the arguments, then start-up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An ordered list of texts, indexed from 0. Count() is the index of the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Building trees in an arena (SettingsArena.h): how the reader and the deep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Texts are bytes: case changes touch only A-Z and a-z, so UTF-8 names pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The map box of a window as FillMapList fills it: a QComboBox whose entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Save demo": offers a freshly recorded demo for saving under a name of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's demo buttons: Record runs the game recording a demo and
 // then offers it for saving; Playback plays a chosen demo.
 

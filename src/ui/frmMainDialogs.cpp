@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's buttons that open the setup, engine settings and
 // credits dialogs. Each dialog is shown modally and keeps its state.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's additional files list: filling it, Add, Remove and
 // Clear, the controls that depend on the selected entry, the right-button
 // menu, the tool tip and the accompanying text file.

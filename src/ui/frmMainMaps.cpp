@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's map box: filled from the selected game, and the
 // first-map action, which puts the lowest map of an additional file into it.
 

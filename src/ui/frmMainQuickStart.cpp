@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's Quick Start choices: restoring them when the window
 // loads, storing every change at once, and the Run and Launch buttons.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Signed 32-bit numbers as WAD files store them: little-endian, byte by byte,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One WAD file: a 12-byte header ("IWAD" or "PWAD", the lump count, the

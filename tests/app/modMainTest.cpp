@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown against a real program folder, with the desktop
 // scripted: what is read and written in which case, and what the user sees.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding installed engines and game WADs: the search order taken from the
 // environment, and the searches themselves on a real folder tree.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Portable or installed: the decision on plain values, and what an installed
 // program reads and writes where.
 

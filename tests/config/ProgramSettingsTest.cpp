@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigFixtures.h"
 #include "config/modConfig.h"
 

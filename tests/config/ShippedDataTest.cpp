@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine files and game titles that ship with the program load through
 // the program's own loader and are laid out as the program writes them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real boxes and choosers, answered from inside their own event loop, and
 // the hand-over of documents and addresses to the desktop.
 

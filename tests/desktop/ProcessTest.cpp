@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RunProgram through the real desktop: programs really started, waited for,
 // and recording what they were given.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts cross into Qt and back without losing a byte, valid UTF-8 or not.
 
 #include "desktop/qt/QtText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SplitArguments splits exactly as QProcess::splitCommand does.
 
 #include "../launch/SplitArgumentsCases.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's arguments become the additional files, replacing the saved
 # list; a relative name is made absolute against the folder the program was
 # started from. Escape saves the list as it then stands.

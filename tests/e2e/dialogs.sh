@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Setting up from the windows alone, keyboard only, in the program's real
 # dialogs and Qt's real choosers, from a first start: add Freedoom as a game
 # WAD with the title the program suggests, give the engine its folder, tick

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two conditions that end the program at start-up: each shows its
 # message and ends without writing anything.
 source "$(dirname "$0")/lib.sh"

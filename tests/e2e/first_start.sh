@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # First start in an empty program folder: the defaults are written at once,
 # byte for byte; Escape ends the program and saves the settings.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install lays out the program, its data, a desktop entry that opens
 # WAD files, the icon in the hicolor theme and AppStream metadata, and the
 # desktop entry and the metadata pass their validators.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program installed with cmake --install into a prefix of its own: at the
 # first start it finds the game WADs of DOOMWADDIR (not the patch WAD there)
 # and an engine on PATH whose definition is the user's own, in

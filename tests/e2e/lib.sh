@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end tests: the real program in a program folder of
 # its own, in a real X server, driven with real key presses (xdotool).
 # Sourced by each test script. Exit code 77 means "skipped".

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bytes that are no valid UTF-8 pass through the program unchanged: in the
 # program's own folder (a Latin-1 name), in a settings text it did not
 # touch, and in a file name given as an argument.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB makes it with dependencies from
 # dpkg-shlibdeps; unpacked with dpkg -x into a root of its own, the program
 # is started the way the desktop entry starts it, with a WAD file. Its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Quick Start with the real program: the settings hold an engine (a script
 # that logs what it receives), Freedoom as the game, two additional files
 # (one with a space), the seventh map, two switches and free parameters.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records a demo with a real engine ($1: chocolate-doom or dsda-doom) on
 # Freedoom, through the real program: Record starts the engine, which is
 # ended as a player ends it (F10, then y); the "Save demo" dialog offers the

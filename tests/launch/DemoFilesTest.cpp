@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a recording goes, which file a recording wrote, and saving or
 // discarding it: real files in temporary folders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RunProgram's decisions against the scripted desktop, FolderOfFile and
 // SplitArguments. Real processes are started in tests/desktop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Argument texts and how they split; shared by the core test and the Qt suite,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trees of any depth built in code: copying, writing and releasing them
 // must not use the stack once per level.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files on disk: loading, creating, and replacing them safely.
 
 #include "TempDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts a settings file should never hold, and bytes that are not what the
 // program writes itself: none may crash the store or make it allocate
 // without bound, nesting deeper than real settings ever are is refused like

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings node as the rest of the program uses it, and the tree's
 // reference and copy semantics.
 

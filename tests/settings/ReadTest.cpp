@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the settings text: the rules that files in the wild rely on, and
 // what malformed text turns into.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions the rest of the program applies to stored values.
 
 #include "settings/SettingsNode.h"

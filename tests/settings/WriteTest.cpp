@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the settings text, byte for byte, and reading back what was
 // written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program: before anything else runs, the process
 // gets a fresh home folder and XDG folders of its own, removed at its end.
 // Qt writes there (the file dialog's history goes to

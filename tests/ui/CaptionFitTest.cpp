@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions too wide for their control get a narrower cut of their font.
 
 #include "ui/CaptionFit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Save demo" dialog on its own: its controls, the proposed name, the
 // chooser, and what each button does to the files.
 

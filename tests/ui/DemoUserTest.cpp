@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demo recording where folders cannot be written: an engine installed by
 // the system, a folder write-protected after the recording. Meaningful only
 // for an ordinary user (root writes everywhere): ctest runs these through

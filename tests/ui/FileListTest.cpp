@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The additional files list of the main window: where its entries come
 // from, Add, Remove and Clear, the controls that follow the selected entry,
 // the right-button menu, the tool tip and the accompanying text file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map box of the main window: filled from the chosen game, keeping the
 // selected position, and the first-map action with its two messages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Quick Start choices of the main window: restored when it loads, stored
 // the moment they change, and handed to the engine by Run and Launch.
 

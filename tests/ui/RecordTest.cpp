@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record and Playback on the main window, with an engine that really runs:
 // a script that records as engines do. What a person answers is scripted.
 

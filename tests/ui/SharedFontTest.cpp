@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One font across every window: every fixed caption fits its control, all
 // captions share the font (headings bold, links underlined), and choosing
 // it moves no control.

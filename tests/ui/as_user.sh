@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program ("$@") as an ordinary user. Root may write everywhere,
 # so tests of folders their user cannot write mean nothing as root: there
 # the program runs as nobody, with a home and temporary folder of its own.

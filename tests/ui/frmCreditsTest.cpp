@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits dialog: its four groups, the two links from the shipped data
 // and where a click on them goes, and how it closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine settings dialog: one box per switch, each tick stored in the
 // engine at once and shown in the preview, and the next Run carrying it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it: its controls, keyboard, hint line and
 // the ways to leave it. Real widgets, driven through the window system layer.
 

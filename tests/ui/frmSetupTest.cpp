@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup dialog as a user meets it: its lists and buttons, each button's
 // outcome on the records and on the lists, and Accept's effect on the main
 // window. Real widgets; only the choosers and boxes are scripted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chooser wrappers over a scripted desktop: what the chooser is asked,
 // the answer forms, and how "lastdir" follows opened files.
 

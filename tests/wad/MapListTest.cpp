@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the maps of a WAD: the list for the map box and the lowest map.
 
 #include "wad/MapList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real game data nobody here made (Debian's freedoom and freedm), and an
 // independent WAD tool (Debian's deutex) as the check of what we read and
 // write. Each test is skipped where its file or tool is not installed.

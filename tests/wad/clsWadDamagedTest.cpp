@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and hostile files: none may crash, hang, or cost more memory than
 // a small multiple of the file's own size.
 

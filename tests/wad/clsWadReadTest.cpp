@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening WADs and reading their directory and lumps.
 
 #include "TempDir.h"

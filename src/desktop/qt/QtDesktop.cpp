@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal boxes and the file choosers.
 
 #include "desktop/qt/QtDesktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs, waiting for them, and opening documents and addresses.
 
 #include "desktop/qt/QtDesktop.h"

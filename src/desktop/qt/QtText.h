@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Paths and texts are bytes (UTF-8 by convention); Qt holds them as QString.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns the artwork PNGs into C++ arrays of ready pixels,
 // so that the program shows its pictures without decoding anything at
 // start-up.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the artwork sources to the PNGs that the build packs into the program
 # (as ready pixels: nothing is decoded at start-up). Needs rsvg-convert (Debian: librsvg2-bin).
 # Run after editing an SVG here, and commit the PNGs.
