@@ -32,6 +32,9 @@ struct EngineInfo {
     std::string DemoExt;
     std::vector<NameValue> FileTypes;
     std::vector<NameValue> Parameters;
+    // Switches that introduce files of a type instead of "-file": Name is
+    // the extension (matched in any case), Value the switch ("-deh").
+    std::vector<NameValue> FileSwitches;
     std::string Path;
     // Options[j]: Parameters[j] is switched on. Only the first sixteen
     // parameters can be.
