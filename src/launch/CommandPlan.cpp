@@ -2,14 +2,27 @@
 #include "launch/CommandPlan.h"
 
 #include "launch/DemoFiles.h"
+#include "launch/DesktopEntry.h"
+#include "text/AsciiText.h"
+#include "text/PathText.h"
 
 namespace kb {
+
+namespace {
+
+CommandPlan Incomplete(std::string Message) {
+    CommandPlan command;
+    command.Message = std::move(Message);
+    return command;
+}
+
+} // namespace
 
 CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind) {
     Choice.RecordDemo = Kind == CommandKind::Record;
     Choice.PlayDemo = Kind == CommandKind::Playback;
     if (const auto missing = ValidateSelection(State, Choice, Kind != CommandKind::Launch)) {
-        return {*missing, {}};
+        return Incomplete(*missing);
     }
     const EngineInfo& engine = State.Engines[static_cast<std::size_t>(Choice.Engine)];
     std::string arguments;
@@ -19,7 +32,7 @@ CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind
         break;
     case CommandKind::Playback:
         if (Choice.PlayDemoFile.empty()) {
-            return {std::string(kNoPlaybackDemoMessage), {}};
+            return Incomplete(std::string(kNoPlaybackDemoMessage));
         }
         arguments = RunCommandLine(State, Choice);
         break;
@@ -31,7 +44,34 @@ CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind
         arguments = RunCommandLine(State, Choice);
         break;
     }
-    return {"", PlanStart(State.ProgramFolder, EngineProgram(engine), arguments)};
+    CommandPlan command;
+    command.Plan = PlanStart(State.ProgramFolder, EngineProgram(engine), arguments);
+    command.Game = State.IWads[static_cast<std::size_t>(Choice.IWad)].Name;
+    if (Kind != CommandKind::Launch) {
+        command.Map = AsciiUpper(Choice.MapName);
+    }
+    command.Engine = engine.RealName;
+    if (Kind == CommandKind::Record) {
+        command.Extra = "recording a demo";
+    } else if (Kind == CommandKind::Playback) {
+        command.Extra = "playing back " + std::string(NamePart(Choice.PlayDemoFile));
+    }
+    return command;
+}
+
+std::string LauncherName(const CommandPlan& Command) {
+    std::string name = LauncherName(Command.Game, Command.Map, Command.Engine);
+    return Command.Extra.empty() ? name : name + ", " + Command.Extra;
+}
+
+std::string LauncherFileName(const CommandPlan& Command) {
+    std::string name = LauncherFileName(Command.Game, Command.Map, Command.Engine);
+    if (!Command.Extra.empty()) {
+        // Before ".desktop": the extra words, made file-name safe the same way.
+        const std::string extra = LauncherFileName(Command.Extra, "", "");
+        name.insert(name.size() - 8, extra.substr(10, extra.size() - 18));
+    }
+    return name;
 }
 
 } // namespace kb

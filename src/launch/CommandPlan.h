@@ -24,7 +24,18 @@ struct CommandPlan {
     // when the selection is complete and Plan holds the start.
     std::string Message;
     StartPlan Plan;
+    // What a launcher made of it is named after: the game's title, the map
+    // (not for Launch, which takes none) and the engine's name.
+    std::string Game;
+    std::string Map;
+    std::string Engine;
+    // What sets Record's and Playback's launchers apart from Run's.
+    std::string Extra;
 };
+
+// The launcher's name and file name for the plan (DesktopEntry.h).
+std::string LauncherName(const CommandPlan& Command);
+std::string LauncherFileName(const CommandPlan& Command);
 
 // Choice as the main window reads it; its run mode is replaced by Kind's.
 // Record's demo goes where Record would put it.

@@ -3,6 +3,7 @@
 
 #include "ui/CaptionFit.h"
 #include "ui/Forms.h"
+#include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -329,8 +330,9 @@ QFont ChooseSharedFont(const QFont& base, const std::vector<FixedCaption>& capti
 
 QFont ApplySharedFont(const Forms& forms) {
     std::vector<QWidget*> windows;
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             forms.Main, forms.Setup, forms.EngineSettings, forms.DemoSave, forms.Credits}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{forms.Main, forms.Setup, forms.EngineSettings,
+                                         forms.DemoSave, forms.Credits, forms.CommandLine}) {
         if (window != nullptr) {
             windows.push_back(window);
         }
