@@ -16,6 +16,12 @@ struct DroppedItem {
     std::string Text;  // the path of a local file, else the address
 };
 
+// The items of a text/uri-list (lines ended by CR LF or LF, "#" comment
+// lines). A file: address on this computer (no host, "localhost" or
+// HostName) is a local file, its path percent-decoded into bytes, so that a
+// name that is no UTF-8 arrives unchanged; every other address is not.
+std::vector<DroppedItem> ParseUriList(std::string_view List, std::string_view HostName);
+
 // Why the drop is refused, naming the first item at fault; nullopt when
 // every item is a local, existing, regular file.
 std::optional<std::string> RefuseDrop(const std::vector<DroppedItem>& Items);

@@ -8,6 +8,7 @@
 #include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/DroppedFiles.h"
+#include "ui/FileDrop.h"
 #include "ui/Forms.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -22,7 +24,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QUrl>
 
 namespace kb {
 
@@ -30,6 +31,28 @@ namespace {
 
 // An entry of the files list on its way to another place in it.
 const QString kRowType = QStringLiteral("application/x-kestrelbay-file-row");
+
+// The entry a drag of ours carries: "process:row", so that an entry dragged
+// from another Kestrelbay's list is never taken for one of this list's.
+QByteArray RowData(int row) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(row);
+}
+
+// The row of such a drag, -1 when it is none of ours.
+int RowOf(const QMimeData* data) {
+    if (data == nullptr || !data->hasFormat(kRowType)) {
+        return -1;
+    }
+    const QList<QByteArray> parts = data->data(kRowType).split(':');
+    bool pid = false;
+    bool number = false;
+    if (parts.size() != 2 || parts[0].toLongLong(&pid) != QCoreApplication::applicationPid() ||
+        !pid) {
+        return -1;
+    }
+    const int row = parts[1].toInt(&number);
+    return number ? row : -1;
+}
 
 bool HasFiles(const QMimeData* data) {
     return data != nullptr && data->hasUrls();
@@ -62,15 +85,7 @@ void frmMain::ConnectDrops() {
 }
 
 std::optional<std::vector<std::string>> frmMain::DroppedFiles(const QMimeData* Data) {
-    std::vector<DroppedItem> items;
-    for (const QUrl& url : Data->urls()) {
-        if (url.isLocalFile()) {
-            // The path's own bytes, also those that are no UTF-8.
-            items.push_back({true, FromQt(url.toLocalFile())});
-        } else {
-            items.push_back({false, FromQt(url.toDisplayString())});
-        }
-    }
+    std::vector<DroppedItem> items = DroppedItems(*Data);
     if (const auto refusal = RefuseDrop(items)) {
         desktop_.MessageBox(*refusal, MessageIcon::Exclamation);
         return std::nullopt;
@@ -99,7 +114,7 @@ bool frmMain::FileListDragEvent(QEvent* event) {
             return false;
         }
         auto* data = new QMimeData;
-        data->setData(kRowType, QByteArray::number(dragRow_));
+        data->setData(kRowType, RowData(dragRow_));
         dragRow_ = -1;
         auto* drag = new QDrag(lstFiles);
         drag->setMimeData(data);
@@ -110,7 +125,7 @@ bool frmMain::FileListDragEvent(QEvent* event) {
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         const QMimeData* data = drag->mimeData();
-        const bool ours = data->hasFormat(kRowType) && drag->source() == lstFiles;
+        const bool ours = RowOf(data) >= 0;
         if (ours || HasFiles(data)) {
             drag->setDropAction(ours ? Qt::MoveAction : Qt::CopyAction);
             drag->accept();
@@ -123,10 +138,8 @@ bool frmMain::FileListDragEvent(QEvent* event) {
         auto* drop = static_cast<QDropEvent*>(event);
         const QMimeData* data = drop->mimeData();
         const int row = DropRow(*lstFiles, PositionOf(drop));
-        if (data->hasFormat(kRowType)) {
-            bool number = false;
-            const int from = data->data(kRowType).toInt(&number);
-            if (number && from >= 0 && from < lstFiles->count()) {
+        if (const int from = RowOf(data); from >= 0) {
+            if (from < lstFiles->count()) {
                 // Taken out first, so a place below it is one higher than shown.
                 MoveFile(from, row > from ? row - 1 : row);
             }

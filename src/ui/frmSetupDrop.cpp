@@ -3,14 +3,13 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/DroppedFiles.h"
+#include "ui/FileDrop.h"
 #include "ui/frmSetup.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace kb {
 
@@ -37,11 +36,7 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
         }
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        std::vector<DroppedItem> items;
-        for (const QUrl& url : drop->mimeData()->urls()) {
-            items.push_back(url.isLocalFile() ? DroppedItem{true, FromQt(url.toLocalFile())}
-                                              : DroppedItem{false, FromQt(url.toDisplayString())});
-        }
+        const std::vector<DroppedItem> items = DroppedItems(*drop->mimeData());
         if (const auto refusal = RefuseDrop(items)) {
             desktop_.MessageBox(*refusal, MessageIcon::Exclamation);
             return true;

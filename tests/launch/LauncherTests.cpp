@@ -5,6 +5,7 @@
 
 #include "TempDir.h"
 #include "launch/DesktopEntry.h"
+#include "launch/DroppedFiles.h"
 #include "launch/ShellCommand.h"
 #include "launch/WriteFile.h"
 
@@ -215,6 +216,29 @@ TEST(WriteWholeFile, ReplacesWholeOrLeavesWhatWasThere) {
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().string().find("kestrelbay-new"), std::string::npos);
     }
+}
+
+TEST(ParseUriList, LocalFilesByteForByteEverythingElseNot) {
+    const std::string list = "# a comment\r\n"
+                             "file:///g/my%20doom%FF.wad\r\n"
+                             "file://localhost/g/a.wad\n"
+                             "file://Kestrel/g/b.wad\r\n"
+                             "file://other/g/c.wad\r\n"
+                             "file:/g/d%2.wad?x=1\r\n"
+                             "\r\n"
+                             "https://example.org/e.wad\r\n";
+    const std::vector<DroppedItem> items = ParseUriList(list, "kestrel");
+    const std::vector<std::pair<bool, std::string>> expected = {
+        {true, "/g/my doom\xff.wad"},    {true, "/g/a.wad"},   {true, "/g/b.wad"},
+        {false, "file://other/g/c.wad"}, {true, "/g/d%2.wad"}, {false, "https://example.org/e.wad"},
+    };
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].Local, expected[i].first) << i;
+        EXPECT_EQ(items[i].Text, expected[i].second) << i;
+    }
+    EXPECT_EQ(CommonFolder({"/g/a/x", "/g/ab/y"}), "/g");
+    EXPECT_EQ(CommonFolder({"/a/x", "/b/y"}), "/");
 }
 
 } // namespace

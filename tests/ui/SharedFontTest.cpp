@@ -6,6 +6,7 @@
 #include "ui/SharedFont.h"
 
 #include "DialogsHarness.h"
+#include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -36,7 +37,7 @@ namespace {
 const std::set<std::string> kDynamic = {
     "frmMain/cmbEngines",     "frmMain/cmbIWADs",
     "frmMain/cmbMaps",        "frmEngineSettings/lblParameters",
-    "frmCredits/lblCodeLink", "frmCredits/lblIconLink",
+    "frmCredits/lblCodeLink", "frmCredits/lblIconLink", "frmCommandLine/lblMessage",
 };
 const std::set<std::string> kBold = {
     "frmMain/lblTitle",          "frmCredits/lblCreditType0", "frmCredits/lblCreditType1",
@@ -95,7 +96,7 @@ protected:
     }
 
     std::vector<QWidget*> Windows() const {
-        return {window.get(), setup, engineSettings, demoSave, credits};
+        return {window.get(), setup, engineSettings, demoSave, credits, commandLine};
     }
     std::vector<QWidget*> CaptionControls() const {
         std::vector<QWidget*> controls;
