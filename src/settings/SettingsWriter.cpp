@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsWriter.h"
 
-#include "settings/NumberText.h"
-#include "settings/VectorState.h"
-#include "settings/WordScan.h"
+#include "settings/detail/NumberText.h"
+#include "settings/detail/VectorState.h"
+#include "settings/detail/WordScan.h"
 
 #include <algorithm>
 #include <array>
