@@ -2,7 +2,6 @@
 #include "settings/SettingsWriter.h"
 
 #include "settings/detail/NumberText.h"
-#include "settings/detail/VectorState.h"
 #include "settings/detail/WordScan.h"
 
 #include <algorithm>
@@ -243,7 +242,6 @@ void AppendEscaped(std::string& Out, std::string_view Text) {
 
 bool WriteSettings(const SettingsNode& Root, std::string_view NewLine, bool Whitespace,
                    TextSink& Out) {
-    ClearUpperVectorState();
     return Writer(NewLine, Whitespace, Out).Write(Root);
 }
 
