@@ -19,8 +19,8 @@ struct SettingsError {
     };
     Kind kind;
     // For DuplicateKey the key; for TooDeep the key of the node that goes
-    // too deep; for TooManyEntries the key that is one too many; for FileError "<file name>: <the
-    // reason>", e.g.
+    // too deep; for TooManyEntries the key that is one too many; for
+    // FileError "<file name>: <the reason>", e.g.
     // "/home/p/kestrelbay.cfg: Is a directory".
     std::string detail;
 };
