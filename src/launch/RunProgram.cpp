@@ -2,6 +2,7 @@
 #include "launch/RunProgram.h"
 
 #include "desktop/Desktop.h"
+#include "text/UrlScheme.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,14 +13,6 @@ namespace kb {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -179,20 +172,6 @@ std::vector<std::string> SplitArguments(std::string_view Arguments) {
         pieces.push_back(std::move(piece));
     }
     return pieces;
-}
-
-bool HasUrlScheme(std::string_view Text) {
-    const auto colon = Text.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(Text[0])) {
-        return false;
-    }
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = Text[i];
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace kb

@@ -3,12 +3,13 @@
 
 #include "config/CreditLinks.h"
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/RunProgram.h"
+#include "text/UrlScheme.h"
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 #include "ui/Twips.h"
 

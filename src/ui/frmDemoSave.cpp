@@ -3,12 +3,12 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/Demo.h"
 #include "launch/DemoFiles.h"
 #include "settings/SettingValue.h"
 #include "ui/ControlLayout.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/modDialog.h"
 
 #include <array>

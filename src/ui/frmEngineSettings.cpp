@@ -2,11 +2,11 @@
 #include "ui/frmEngineSettings.h"
 
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 
 #include <array>

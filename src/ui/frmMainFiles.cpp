@@ -4,11 +4,11 @@
 // menu, the tool tip and the accompanying text file.
 
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/AdditionalFiles.h"
 #include "launch/RunProgram.h"
 #include "text/AsciiText.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmMain.h"
 #include "ui/modDialog.h"
 

@@ -4,13 +4,13 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
 

@@ -4,7 +4,7 @@
 
 #include "TempDir.h"
 #include "Watchdog.h"
-#include "desktop/qt/QtDesktop.h"
+#include "qtdesktop/QtDesktop.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modal boxes and the file choosers.
 
-#include "desktop/qt/QtDesktop.h"
+#include "qtdesktop/QtDesktop.h"
 
-#include "desktop/qt/QtText.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QDir>
