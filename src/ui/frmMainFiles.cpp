@@ -123,7 +123,7 @@ void frmMain::UpdateFileControls() {
 void frmMain::cmdAdd_Click() {
     const std::string answer = ChooseOpenFile(
         state_, desktop_, "Please select the WAD file you want to add",
-        BuildFileFilter(state_, static_cast<std::int16_t>(cmbEngines->currentIndex())), "",
+        BuildFileFilter(state_.Engines, static_cast<std::int16_t>(cmbEngines->currentIndex())), "",
         kAddFlags);
     const std::size_t nul = answer.find('\0');
     if (nul == std::string::npos) {
