@@ -32,16 +32,6 @@ bool Usable(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
 
-// The folder part of a path as the system takes it: "/" for a file in the
-// root, "." for a bare name.
-std::string FolderOf(const std::string& path) {
-    const std::size_t start = NameStart(path);
-    if (start == 0) {
-        return ".";
-    }
-    return start == 1 ? std::string("/") : path.substr(0, start - 1);
-}
-
 bool Matches(std::string_view name, std::string_view stem, std::string_view extension) {
     return name.size() >= stem.size() + extension.size() && name.starts_with(stem) &&
            name.ends_with(extension);
@@ -85,7 +75,7 @@ bool WriteAll(int descriptor, const char* bytes, std::size_t size) {
 // target name plus a suffix could exceed the longest name allowed). -1 with
 // errno set when none can be made.
 int CreateBeside(const std::string& target, std::string& partName) {
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOrDot(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         partName = folder + "/.kestrelbay-" + std::to_string(getpid()) + "-" +
                    std::to_string(attempt) + ".part";
@@ -163,7 +153,7 @@ std::string TemporaryDemoFile(const EngineInfo& Engine, const std::string& Setti
     if (IsWritableFolder(Engine.Path)) {
         return TemporaryDemoFile(Engine);
     }
-    std::string folder = FolderOf(SettingsFile);
+    std::string folder = FolderOrDot(SettingsFile);
     if (!folder.starts_with('/')) {
         std::error_code error;
         const fs::path absolute = fs::absolute(folder, error);
@@ -171,10 +161,7 @@ std::string TemporaryDemoFile(const EngineInfo& Engine, const std::string& Setti
             folder = absolute.lexically_normal().string();
         }
     }
-    while (!folder.empty() && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder + "/temp.lmp";
+    return JoinPath(WithoutTrailingSlash(folder), "temp.lmp");
 }
 
 DemoSnapshot TakeDemoSnapshot(const std::string& TemporaryFile) {
@@ -188,7 +175,7 @@ DemoSnapshot TakeDemoSnapshot(const std::string& TemporaryFile) {
     const std::string prefix = TemporaryFile.substr(0, NameStart(TemporaryFile));
 
     std::error_code error;
-    for (fs::directory_iterator it(FolderOf(TemporaryFile), error), end; !error && it != end;
+    for (fs::directory_iterator it(FolderOrDot(TemporaryFile), error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
         if (!Matches(entry, stem, extension)) {

@@ -51,7 +51,7 @@ std::string StartFolder(const ProgramState& state, const std::string& fileName) 
 // that path exactly; the rest may then hold folders of its own. Nothing
 // when the paths share no folder at all.
 std::optional<std::string> CommonFolder(const std::vector<std::string>& paths) {
-    std::string_view folder = FolderPart(paths.front());
+    std::string_view folder = FolderBeforeLastSlash(paths.front());
     for (;;) {
         const bool holdsAll = std::all_of(paths.begin(), paths.end(), [folder](const auto& path) {
             return path.size() > folder.size() + 1 && path.starts_with(folder) &&
@@ -63,7 +63,7 @@ std::optional<std::string> CommonFolder(const std::vector<std::string>& paths) {
         if (folder.empty()) {
             return std::nullopt;
         }
-        folder = FolderPart(folder);
+        folder = FolderBeforeLastSlash(folder);
     }
 }
 
@@ -91,7 +91,7 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
     std::string folder;
     if (chosen.size() == 1 || !request.multiple) {
         answer = chosen.front();
-        folder = FolderPart(answer);
+        folder = FolderBeforeLastSlash(answer);
     } else {
         // The files may come from several folders (names typed with their
         // paths): the answer's folder is the one that holds them all, and
