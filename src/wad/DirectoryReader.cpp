@@ -21,15 +21,26 @@ DirectoryReader::DirectoryReader(const std::string& FileName) {
     if (!file_.Open(FileName)) {
         return;
     }
-    const std::optional<WadHeader> header = ReadWadHeader(file_);
-    if (!header) {
+    ReadHeader();
+    if (!isWad_) {
         file_.Close();
+    }
+}
+
+DirectoryReader::DirectoryReader(const RandomAccessFile& File) : source_(&File) {
+    ReadHeader();
+}
+
+void DirectoryReader::ReadHeader() {
+    const std::optional<WadHeader> header = ReadWadHeader(*source_);
+    if (!header) {
         return;
     }
+    header_ = *header;
     isWad_ = true;
     count_ = std::max(header->LumpCount, 0);
     dirOffset_ = header->DirOffset;
-    held_ = EntriesInFile(*header, file_.Size());
+    held_ = EntriesInFile(*header, source_->Size());
 }
 
 bool DirectoryReader::Next(Piece& Out) {
@@ -42,7 +53,7 @@ bool DirectoryReader::Next(Piece& Out) {
         // which may be gigabytes of zeros. Only after an all-zero entry, so
         // that a real WAD never pays for the question.
         mayBeHole_ = false;
-        const off_t data = ::lseek(file_.Descriptor(), static_cast<off_t>(position), SEEK_DATA);
+        const off_t data = ::lseek(source_->Descriptor(), static_cast<off_t>(position), SEEK_DATA);
         if (data < 0 && errno == ENXIO) {
             return false; // nothing but a hole up to the end
         }
@@ -62,7 +73,7 @@ bool DirectoryReader::Next(Piece& Out) {
                                                                  kWadEntrySize);
     }
     const std::int32_t count = std::min(bufferEntries_, held_ - next_);
-    file_.ReadAt(position, buffer_.get(), std::size_t(count) * kWadEntrySize);
+    source_->ReadAt(position, buffer_.get(), std::size_t(count) * kWadEntrySize);
     Out = {next_, count, buffer_.get()};
     next_ += count;
     mayBeHole_ = IsZeroEntry(buffer_.get() + std::size_t(count - 1) * kWadEntrySize);
