@@ -51,7 +51,9 @@ std::optional<DemoSnapshot::Stamp> StampOf(const std::string& path) {
     return stamp;
 }
 
-bool IsRegularFile(const std::string& path) {
+// A name Usable for the system that names an existing regular file (links
+// followed); unlike wad's IsRegularFile, "" and a name holding a NUL are not.
+bool IsUsableRegularFile(const std::string& path) {
     return Usable(path) && StampOf(path).has_value();
 }
 
@@ -204,7 +206,7 @@ std::string FindRecordedDemo(const std::string& TemporaryFile, const DemoSnapsho
     if (newest != nullptr) {
         return TemporaryFile.substr(0, NameStart(TemporaryFile)) + newest->first;
     }
-    return IsRegularFile(TemporaryFile) ? TemporaryFile : std::string();
+    return IsUsableRegularFile(TemporaryFile) ? TemporaryFile : std::string();
 }
 
 std::string DemoTarget(std::string_view Text, std::string_view DemoExt, std::string_view Folder) {

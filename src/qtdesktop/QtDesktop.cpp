@@ -106,7 +106,7 @@ std::string QtDesktop::InputBox(const std::string& prompt, const std::string& ti
     return accepted ? FromQt(text) : std::string();
 }
 
-std::vector<std::string> QtDesktop::ChooseOpenFiles(const OpenFileRequest& request) {
+std::vector<std::string> QtDesktop::AskOpenFiles(const OpenFileRequest& request) {
     QFileDialog dialog(Owner(), ToQt(request.title));
     Prepare(dialog, request.filters, request.startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -123,7 +123,7 @@ std::vector<std::string> QtDesktop::ChooseOpenFiles(const OpenFileRequest& reque
     return chosen;
 }
 
-SaveFileAnswer QtDesktop::ChooseSaveFile(const SaveFileRequest& request) {
+SaveFileAnswer QtDesktop::AskSaveFile(const SaveFileRequest& request) {
     QFileDialog dialog(Owner(), ToQt(request.title));
     Prepare(dialog, request.filters, request.startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -138,7 +138,7 @@ SaveFileAnswer QtDesktop::ChooseSaveFile(const SaveFileRequest& request) {
     return answer;
 }
 
-std::string QtDesktop::ChooseFolder(const std::string& title) {
+std::string QtDesktop::AskFolder(const std::string& title) {
     QFileDialog dialog(Owner(), ToQt(title), QDir::homePath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);

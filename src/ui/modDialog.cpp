@@ -73,7 +73,7 @@ std::string LastDir(const ProgramState& State) {
     return ValueText(State.Config.ReadSetting("lastdir", std::string()).value());
 }
 
-std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::string& Title,
+std::string ChooseOpenFile(ProgramState& State, Desktop& desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags) {
     OpenFileRequest request;
@@ -83,7 +83,7 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
     request.multiple = (Flags & OFN_ALLOWMULTISELECT) != 0;
     request.mustExist = (Flags & OFN_FILEMUSTEXIST) != 0;
 
-    const std::vector<std::string> chosen = Desktop.ChooseOpenFiles(request);
+    const std::vector<std::string> chosen = desktop.AskOpenFiles(request);
     if (chosen.empty()) {
         return {};
     }
@@ -112,7 +112,7 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
     return TrimBuffer(answer);
 }
 
-std::string ChooseSaveFile(const ProgramState& State, Desktop& Desktop, const std::string& Title,
+std::string ChooseSaveFile(const ProgramState& State, Desktop& desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags, int& FilterIndex) {
     SaveFileRequest request;
@@ -121,13 +121,13 @@ std::string ChooseSaveFile(const ProgramState& State, Desktop& Desktop, const st
     request.startFolder = StartFolder(State, FileName);
     request.confirmOverwrite = (Flags & OFN_OVERWRITEPROMPT) != 0;
 
-    const SaveFileAnswer answer = Desktop.ChooseSaveFile(request);
+    const SaveFileAnswer answer = desktop.AskSaveFile(request);
     FilterIndex = answer.filterIndex;
     return TrimBuffer(answer.path);
 }
 
-std::string ChooseFolder(Desktop& Desktop, const std::string& Title) {
-    return TrimBuffer(Desktop.ChooseFolder(Title));
+std::string ChooseFolder(Desktop& desktop, const std::string& Title) {
+    return TrimBuffer(desktop.AskFolder(Title));
 }
 
 std::string TrimBuffer(std::string_view Text) {
