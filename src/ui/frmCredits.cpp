@@ -88,10 +88,10 @@ int PlaceAt(QLabel& label, int left, int most) {
 
 } // namespace
 
-frmCredits::frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
+frmCredits::frmCredits(ProgramState& state, Desktop& desktop, QWidget* parent)
     : FixedDialog(parent, "frmCredits", QStringLiteral("Kestrelbay credits"), kClientWidth,
                   kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state), desktop_(desktop) {
     CreateControls();
     const int missing = ApplyLayout(*this, kLayout);
     Q_ASSERT(missing == 0);

@@ -80,11 +80,10 @@ void SetCaption(QCheckBox& box, const QString& caption) {
 
 } // namespace
 
-frmEngineSettings::frmEngineSettings(ProgramState& state, Desktop& desktop, Forms& forms,
-                                     QWidget* parent)
+frmEngineSettings::frmEngineSettings(ProgramState& state, QWidget* parent)
     : FixedDialog(parent, "frmEngineSettings", QStringLiteral("Engine settings"), kClientWidth,
                   kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state) {
     CreateControls();
     const int missing = ApplyLayout(*this, kLayout);
     Q_ASSERT(missing == 0);
