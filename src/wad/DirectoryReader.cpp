@@ -44,6 +44,10 @@ void DirectoryReader::ReadHeader() {
 }
 
 bool DirectoryReader::Next(Piece& Out) {
+    return Next(Out, nullptr);
+}
+
+bool DirectoryReader::Next(Piece& Out, std::uint8_t* Directory) {
     if (next_ >= held_) {
         return false;
     }
@@ -66,17 +70,19 @@ bool DirectoryReader::Next(Piece& Out) {
             position = dirOffset_ + std::int64_t{kWadEntrySize} * next_;
         }
     }
-    if (!buffer_) {
+    if (!buffer_ && Directory == nullptr) {
         // No bigger than the directory: a small WAD needs a small buffer.
         bufferEntries_ = std::min(kPieceEntries, held_);
         buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(bufferEntries_) *
                                                                  kWadEntrySize);
     }
-    const std::int32_t count = std::min(bufferEntries_, held_ - next_);
-    source_->ReadAt(position, buffer_.get(), std::size_t(count) * kWadEntrySize);
-    Out = {next_, count, buffer_.get()};
+    const std::int32_t count = std::min(kPieceEntries, held_ - next_);
+    std::uint8_t* const into =
+        Directory != nullptr ? Directory + std::size_t(next_) * kWadEntrySize : buffer_.get();
+    source_->ReadAt(position, into, std::size_t(count) * kWadEntrySize);
+    Out = {next_, count, into};
     next_ += count;
-    mayBeHole_ = IsZeroEntry(buffer_.get() + std::size_t(count - 1) * kWadEntrySize);
+    mayBeHole_ = IsZeroEntry(into + std::size_t(count - 1) * kWadEntrySize);
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
     // The next piece; false when only zero entries remain. The bytes stay
     // valid until the next call.
     bool Next(Piece& Out);
+    // The same, read straight into Directory (room for EntriesHeld() entries)
+    // at the piece's place; the entries left out there are not written.
+    bool Next(Piece& Out, std::uint8_t* Directory);
 
 private:
     void ReadHeader();

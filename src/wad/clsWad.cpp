@@ -88,14 +88,14 @@ void clsWad::OpenWad(const std::string& FileName) {
 void clsWad::ReadDirectory(DirectoryReader& Reader) {
     // The entries the reader leaves out (a hole of a sparse file, the end)
     // are all zeros.
-    auto filled = directory_.begin();
+    std::uint8_t* const first = directory_.data();
+    std::uint8_t* filled = first;
     DirectoryReader::Piece piece;
-    while (Reader.Next(piece)) {
-        const auto at = directory_.begin() + std::ptrdiff_t(piece.First) * kEntrySize;
-        std::fill(filled, at, std::uint8_t{0});
-        filled = std::copy_n(piece.Entries, std::ptrdiff_t(piece.Count) * kEntrySize, at);
+    while (Reader.Next(piece, first)) {
+        std::fill(filled, first + std::size_t(piece.First) * kEntrySize, std::uint8_t{0});
+        filled = first + std::size_t(piece.First + piece.Count) * kEntrySize;
     }
-    std::fill(filled, directory_.end(), std::uint8_t{0});
+    std::fill(filled, directory_.data() + directory_.size(), std::uint8_t{0});
 }
 
 bool clsWad::CreateWad(const std::string& FileName, std::string& WadType) {
