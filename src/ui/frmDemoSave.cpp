@@ -66,6 +66,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
 
     cmdSave->setDefault(true);
     SetCancelButton(cmdDiscard);
+    SetFirstControl(cmdBrowse);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmDemoSave::cmdBrowse_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmDemoSave::cmdSave_Click);
     connect(cmdDiscard, &QPushButton::clicked, this, &frmDemoSave::cmdDiscard_Click);

@@ -385,6 +385,9 @@ void frmMain::showEvent(QShowEvent* event) {
         shownBefore_ = true;
         CentreOnScreen(*this);
     }
+    if (!event->spontaneous()) {
+        FocusFirstControl(*this, cmbEngines);
+    }
     QDialog::showEvent(event);
 }
 
