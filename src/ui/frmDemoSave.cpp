@@ -12,6 +12,7 @@
 #include "ui/modDialog.h"
 
 #include <array>
+#include <limits>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,8 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
     cmdSave = Make<QPushButton>(this, "cmdSave", QStringLiteral("Save"));
     lblSaveDemo = Make<QLabel>(this, "lblSaveDemo", QStringLiteral("Save demo to..."));
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
+    // Qt's default limit of 32,767 characters would cut a long "lastdir".
+    txtDemoFile->setMaxLength(std::numeric_limits<int>::max());
     ApplyLayout(*this, kLayout);
     setTabOrder(cmdBrowse, cmdDiscard);
     setTabOrder(cmdDiscard, cmdSave);

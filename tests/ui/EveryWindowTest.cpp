@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every window, each time it is shown, starts with the focus on the control
-// with the first tab position: a reflex Enter presses no button by surprise.
+// What every window does alike: each time it is shown, it starts with the
+// focus on the control with the first tab position, so a reflex Enter
+// presses no button by surprise; and no text box cuts a long text.
 
 #include "DialogsHarness.h"
 #include "ui/frmCredits.h"
@@ -12,15 +13,17 @@
 #include <functional>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
+#include <QSignalBlocker>
 #include <QTest>
 
 namespace kb {
 namespace {
 
-class FirstFocus : public test::DialogsHarness {};
+class EveryWindow : public test::DialogsHarness {};
 
-TEST_F(FirstFocus, EachShowingOfEveryWindowStartsAtItsFirstTabPosition) {
+TEST_F(EveryWindow, EachShowingOfEveryWindowStartsAtItsFirstTabPosition) {
     AddEngine("Engine").Parameters = {{"No music", "-nomusic"}, {"Full screen", "-fullscreen"}};
     AddEngine("Bare");
     LoadAll();
@@ -72,6 +75,26 @@ TEST_F(FirstFocus, EachShowingOfEveryWindowStartsAtItsFirstTabPosition) {
             c.window->hide();
         }
     }
+}
+
+// Qt cuts a line edit at 32,767 characters unless told otherwise: a title,
+// a path or parameters of any length must come back whole.
+TEST_F(EveryWindow, NoTextBoxCutsALongText) {
+    AddEngine("Engine");
+    LoadAll();
+    const QString longText(100'000, u'x');
+    int boxes = 0;
+    // The dialogs are the main window's children.
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(box->objectName().isEmpty() ? box->parent()->objectName().toStdString()
+                                                 : box->objectName().toStdString());
+        const QSignalBlocker quiet(box);
+        box->setText(longText);
+        EXPECT_EQ(box->text().size(), longText.size());
+        box->clear();
+        ++boxes;
+    }
+    EXPECT_EQ(boxes, 3); // the parameters, the map box's and the demo's file name
 }
 
 } // namespace
