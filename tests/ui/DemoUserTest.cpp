@@ -85,8 +85,7 @@ TEST_F(AsUser, AnEngineFolderTheUserCannotWriteRecordsBesideTheSettings) {
 
 TEST_F(AsUser, ARecordingThatCannotBeDeletedIsSavedAndKeptOrStaysOffered) {
     const std::string temp = EngineFolder() + "/temp.lmp";
-    // The engine write-protects its folder once it has recorded.
-    SetParameters("-lock");
+    TellEngine({test::EngineWriteProtectsItsFolder()});
     desktop.ExpectMessageBox();
     Record([&] {
         TypeFileName(demos + "/saved");
