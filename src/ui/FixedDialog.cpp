@@ -22,8 +22,8 @@ void CentreOnScreen(QWidget& window) {
 void FocusFirstControl(QWidget& window, QWidget* first) {
     QWidget* control = first;
     while (control != nullptr) {
-        if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isEnabled() &&
-            control->isVisibleTo(&window)) {
+        if (control->window() == &window && (control->focusPolicy() & Qt::TabFocus) != 0 &&
+            control->isEnabled() && control->isVisibleTo(&window)) {
             control->setFocus(Qt::TabFocusReason);
             return;
         }
