@@ -108,7 +108,7 @@ frmCredits::frmCredits(ProgramState& state, Desktop& desktop, QWidget* parent)
     SetCaptionRoom(*lblIconCredit, lblIconLink->x() - lblIconCredit->x());
 
     cmdOK->setDefault(true);
-    cmdOK->setFocus();
+    SetFirstControl(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(lblCodeLink, &LinkLabel::clicked, this, [this] { OpenLink(codeLink_); });
     connect(lblIconLink, &LinkLabel::clicked, this, [this] { OpenLink(iconLink_); });

@@ -89,6 +89,7 @@ frmEngineSettings::frmEngineSettings(ProgramState& state, QWidget* parent)
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
+    SetFirstControl(chkOptions[0]);
     cmdAccept->setDefault(true);
     connect(cmdAccept, &QPushButton::clicked, this, &QDialog::accept);
 }
