@@ -5,7 +5,7 @@
 // recording wrote, and saving or discarding it. Nothing here shows anything:
 // failures come back as values the window turns into messages.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 #include "launch/Demo.h"
 
 #include <cstdint>
