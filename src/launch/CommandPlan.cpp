@@ -18,35 +18,36 @@ CommandPlan Incomplete(std::string Message) {
 
 } // namespace
 
-CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind) {
+CommandPlan PlanCommand(const CommandSources& Sources, Selection Choice, CommandKind Kind) {
     Choice.RecordDemo = Kind == CommandKind::Record;
     Choice.PlayDemo = Kind == CommandKind::Playback;
-    if (const auto missing = ValidateSelection(State, Choice, Kind != CommandKind::Launch)) {
+    if (const auto missing = ValidateSelection(Sources.Engines, Sources.IWads, Choice,
+                                               Kind != CommandKind::Launch)) {
         return Incomplete(*missing);
     }
-    const EngineInfo& engine = State.Engines[static_cast<std::size_t>(Choice.Engine)];
+    const EngineInfo& engine = Sources.Engines[static_cast<std::size_t>(Choice.Engine)];
     std::string arguments;
     switch (Kind) {
     case CommandKind::Launch:
-        arguments = LaunchCommandLine(State, Choice);
+        arguments = LaunchCommandLine(Sources.Engines, Sources.IWads, Choice);
         break;
     case CommandKind::Playback:
         if (Choice.PlayDemoFile.empty()) {
             return Incomplete(std::string(kNoPlaybackDemoMessage));
         }
-        arguments = RunCommandLine(State, Choice);
+        arguments = RunCommandLine(Sources.Engines, Sources.IWads, Sources.PWads, Choice);
         break;
     case CommandKind::Record:
-        Choice.DemoFileName = TemporaryDemoFile(engine, State.ConfigFile);
-        arguments = RunCommandLine(State, Choice);
+        Choice.DemoFileName = RecordingDemoFile(engine, Sources.SettingsFile, Sources.Installed);
+        arguments = RunCommandLine(Sources.Engines, Sources.IWads, Sources.PWads, Choice);
         break;
     case CommandKind::Run:
-        arguments = RunCommandLine(State, Choice);
+        arguments = RunCommandLine(Sources.Engines, Sources.IWads, Sources.PWads, Choice);
         break;
     }
     CommandPlan command;
-    command.Plan = PlanStart(State.ProgramFolder, EngineProgram(engine), arguments);
-    command.Game = State.IWads[static_cast<std::size_t>(Choice.IWad)].Name;
+    command.Plan = PlanStart(Sources.ProgramFolder, EngineProgram(engine), arguments);
+    command.Game = Sources.IWads[static_cast<std::size_t>(Choice.IWad)].Name;
     if (Kind != CommandKind::Launch) {
         command.Map = AsciiUpper(Choice.MapName);
     }

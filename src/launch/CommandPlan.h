@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kb {
 
@@ -37,8 +38,18 @@ struct CommandPlan {
 std::string LauncherName(const CommandPlan& Command);
 std::string LauncherFileName(const CommandPlan& Command);
 
+// What the commands are made of, besides the main window's choices.
+struct CommandSources {
+    const std::vector<EngineInfo>& Engines;
+    const std::vector<NameValue>& IWads;
+    const clsStringArray& PWads;
+    std::string ProgramFolder; // bare program names are completed from it
+    std::string SettingsFile;  // where an installed program records
+    bool Installed = false;
+};
+
 // Choice as the main window reads it; its run mode is replaced by Kind's.
 // Record's demo goes where Record would put it.
-CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind);
+CommandPlan PlanCommand(const CommandSources& Sources, Selection Choice, CommandKind Kind);
 
 } // namespace kb

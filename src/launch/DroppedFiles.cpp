@@ -120,11 +120,11 @@ std::string CommonFolder(const std::vector<std::string>& Paths) {
     if (Paths.empty()) {
         return "";
     }
-    std::string folder(FolderPart(Paths.front()));
+    std::string folder(FolderBeforeLastSlash(Paths.front()));
     for (const std::string& path : Paths) {
         while (!folder.empty() && !(path.starts_with(folder) && path.size() > folder.size() &&
                                     path[folder.size()] == '/')) {
-            folder = std::string(FolderPart(folder));
+            folder = std::string(FolderBeforeLastSlash(folder));
         }
     }
     return folder.empty() ? "/" : folder;

@@ -11,8 +11,8 @@
 
 namespace kb {
 
-// Writes Text to Path with permissions Mode, through a file beside it that
-// then replaces Path, so a failure leaves what was there. Makes Path's
+// Writes Text to Path with permissions Mode, replacing the file whole
+// (ReplaceFileAtomically), so a failure leaves what was there. Makes Path's
 // folder when it is missing. The reason it failed, naming the file, or
 // nullopt.
 std::optional<std::string> WriteWholeFile(const std::string& Path, std::string_view Text,

@@ -3,11 +3,11 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/DesktopEntry.h"
 #include "launch/ShellCommand.h"
 #include "launch/WriteFile.h"
 #include "text/PathText.h"
+#include "ui/QtText.h"
 #include "ui/modDialog.h"
 
 #include <QByteArray>

@@ -2,15 +2,16 @@
 #include "ui/frmCommandLine.h"
 
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "ui/CommandExport.h"
 #include "ui/ControlLayout.h"
 #include "ui/Forms.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 #include "ui/frmMain.h"
 
 #include <array>
+#include <limits>
 
 #include <QEvent>
 #include <QLabel>
@@ -68,6 +69,8 @@ frmCommandLine::frmCommandLine(ProgramState& state, Desktop& desktop, Forms& for
     lstArguments = Make<QListWidget>(this, "lstArguments");
     for (QLineEdit* box : {txtProgram, txtFolder}) {
         box->setReadOnly(true);
+        // A path of any length is shown whole.
+        box->setMaxLength(std::numeric_limits<int>::max());
         MarkDynamicText(*box);
     }
     MarkDynamicText(*lstArguments);

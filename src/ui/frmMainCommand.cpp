@@ -60,7 +60,9 @@ void frmMain::ConnectCommand() {
 }
 
 CommandPlan frmMain::CommandFor(CommandKind Kind) const {
-    return PlanCommand(state_, ReadSelection(), Kind);
+    const CommandSources sources{state_.Engines,       state_.IWads,      state_.PWads,
+                                 state_.ProgramFolder, state_.ConfigFile, state_.Layout.Installed};
+    return PlanCommand(sources, ReadSelection(), Kind);
 }
 
 void frmMain::ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At) {

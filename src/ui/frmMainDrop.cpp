@@ -5,11 +5,11 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/DroppedFiles.h"
 #include "ui/FileDrop.h"
 #include "ui/Forms.h"
+#include "ui/QtText.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 

@@ -115,7 +115,8 @@ TEST(ShippedData, FileSwitchesLeaveTheCommandLineAloneWithoutTheNode) {
             choice.IWad = 0;
             choice.Skill = 0;
             choice.MapName = "MAP01";
-            const std::string line = RunCommandLine(state, choice);
+            const std::string line =
+                RunCommandLine(state.Engines, state.IWads, state.PWads, choice);
             const std::string tail = R"( -iwad "/g/doom2.wad" -skill 1 -warp 1  )";
             if (!withNode) {
                 EXPECT_TRUE(engine.FileSwitches.empty());

@@ -214,7 +214,7 @@ TEST(WriteWholeFile, ReplacesWholeOrLeavesWhatWasThere) {
     EXPECT_EQ(ReadFile(file), "two");
     EXPECT_TRUE(fs::is_directory(dir.file("taken")));
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().string().find("kestrelbay-new"), std::string::npos);
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     }
 }
 

@@ -6,10 +6,10 @@
 #include "launch/CommandLine.h"
 
 #include "DialogsHarness.h"
-#include "desktop/qt/QtText.h"
 #include "launch/DesktopEntry.h"
 #include "launch/ShellCommand.h"
 #include "ui/CommandExport.h"
+#include "ui/QtText.h"
 #include "ui/frmCommandLine.h"
 
 #include <cstdlib>

@@ -6,9 +6,9 @@
 
 #include "DialogsHarness.h"
 #include "config/modConfig.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/RunProgram.h"
+#include "ui/QtText.h"
 #include "ui/frmSetup.h"
 
 #include <algorithm>
@@ -273,7 +273,8 @@ TEST_F(Dropping, TheLoadOrderChangesByKeyboardAndDragAndSurvivesARestart) {
     EXPECT_FALSE(Drop(List()->viewport(), Upper(0), row));
     EXPECT_EQ(state.PWads.Items(), (Strings{d, b, a}));
     // The command line follows the list.
-    const Strings arguments = SplitArguments(RunCommandLine(state, Selection{}));
+    const Strings arguments =
+        SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, Selection{}));
     EXPECT_EQ(Strings(arguments.begin(), arguments.begin() + 4), (Strings{"-file", d, b, a}));
 
     // Saved and read back, as an exit and a new start do.

@@ -35,9 +35,10 @@ namespace {
 
 // The controls whose texts come from the records.
 const std::set<std::string> kDynamic = {
-    "frmMain/cmbEngines",     "frmMain/cmbIWADs",
-    "frmMain/cmbMaps",        "frmEngineSettings/lblParameters",
-    "frmCredits/lblCodeLink", "frmCredits/lblIconLink", "frmCommandLine/lblMessage",
+    "frmMain/cmbEngines",        "frmMain/cmbIWADs",
+    "frmMain/cmbMaps",           "frmEngineSettings/lblParameters",
+    "frmCredits/lblCodeLink",    "frmCredits/lblIconLink",
+    "frmCommandLine/lblMessage",
 };
 const std::set<std::string> kBold = {
     "frmMain/lblTitle",          "frmCredits/lblCreditType0", "frmCredits/lblCreditType1",
