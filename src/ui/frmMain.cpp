@@ -167,7 +167,9 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
     cmbEngines->setFocus();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    DisconnectCommand();
+}
 
 void frmMain::CreateControls() {
     CreateBanner();

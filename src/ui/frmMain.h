@@ -171,6 +171,9 @@ private:
     // The command in the open (frmMainCommand.cpp): the menu of Run and
     // Launch, Ctrl+Shift+C, the "Command line" window.
     void ConnectCommand();
+    // The controls go after the window's own part: their last signals must
+    // not reach it.
+    void DisconnectCommand();
     void ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At);
 
     // Dropped files and the load order (frmMainDrop.cpp).

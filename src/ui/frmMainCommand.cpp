@@ -11,6 +11,8 @@
 #include "ui/frmCommandLine.h"
 #include "ui/frmMain.h"
 
+#include <initializer_list>
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
@@ -57,6 +59,14 @@ void frmMain::ConnectCommand() {
     copy->setContext(Qt::WindowShortcut);
     connect(copy, &QShortcut::activated, this,
             [this] { CopyCommand(desktop_, CommandFor(CommandKind::Run)); });
+}
+
+void frmMain::DisconnectCommand() {
+    for (QObject* sender : std::initializer_list<QObject*>{
+             cmbEngines, cmbIWADs, cmbSkill, cmbMaps, chkNoMonsters, chkFastMonsters,
+             chkRespawnMonsters, txtParameters, lstFiles->model()}) {
+        disconnect(sender, nullptr, this, nullptr);
+    }
 }
 
 CommandPlan frmMain::CommandFor(CommandKind Kind) const {

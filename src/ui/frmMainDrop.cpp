@@ -69,6 +69,16 @@ int DropRow(const QListWidget& list, QPoint at) {
     return at.y() >= rect.center().y() ? under.row() + 1 : under.row();
 }
 
+// Files are taken as a copy; anything else is not taken.
+void AcceptFiles(QDragMoveEvent* event) {
+    if (HasFiles(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 template <typename Event>
 QPoint PositionOf(const Event* event) {
     return event->position().toPoint();
@@ -243,16 +253,11 @@ bool frmMain::GameBoxDragEvent(QEvent* event) {
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (HasFiles(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    AcceptFiles(event);
 }
 
 void frmMain::dragMoveEvent(QDragMoveEvent* event) {
-    dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+    AcceptFiles(event);
 }
 
 void frmMain::dropEvent(QDropEvent* event) {
