@@ -7,6 +7,10 @@
 // unless another button has the focus; Escape presses the cancel button, and
 // does nothing in a dialog without one.
 
+#include "ui/ControlLayout.h"
+
+#include <span>
+
 #include <QDialog>
 
 class QPushButton;
@@ -25,7 +29,17 @@ public:
     FixedDialog(QWidget* parent, const char* name, const QString& caption, int widthTwips,
                 int heightTwips);
 
+    // Lays the dialog out again at `factor` (Twips.h): its size and every
+    // control of its table.
+    void SetLayoutFactor(int factor);
+
 protected:
+    // The dialog's table; applied now and at every new factor. Returns the
+    // number of rows whose control does not exist.
+    int SetLayout(std::span<const ControlPlace> places);
+    // What a dialog places itself besides its table, after each new factor.
+    virtual void LayOutExtras() {}
+
     // Escape presses `button`; nullptr (the default) makes Escape do nothing.
     void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
 
@@ -33,6 +47,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int widthTwips_;
+    int heightTwips_;
+    std::span<const ControlPlace> layout_;
     QPushButton* cancelButton_ = nullptr;
     bool shownBefore_ = false;
 };

@@ -59,7 +59,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
     cmdSave = Make<QPushButton>(this, "cmdSave", QStringLiteral("Save"));
     lblSaveDemo = Make<QLabel>(this, "lblSaveDemo", QStringLiteral("Save demo to..."));
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
-    ApplyLayout(*this, kLayout);
+    SetLayout(kLayout);
     setTabOrder(cmdBrowse, cmdDiscard);
     setTabOrder(cmdDiscard, cmdSave);
     setTabOrder(cmdSave, txtDemoFile);

@@ -86,7 +86,7 @@ frmEngineSettings::frmEngineSettings(ProgramState& state, Desktop& desktop, Form
                   kClientHeight),
       state_(state), desktop_(desktop), forms_(forms) {
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();

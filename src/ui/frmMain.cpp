@@ -135,16 +135,10 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
       state_(state), desktop_(desktop), forms_(forms) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kestrelbay"));
-    setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48}));
-    setFixedSize(TwipsSize(kClientWidth, kClientHeight));
+    setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48, 64, 128}));
 
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
-    Q_ASSERT(missing == 0);
-    (void)missing;
-    // The etched pair of lines sits at the bottom, where it continues the
-    // Quick Start frame's bottom edge.
-    Frame1->setFrameRect(QRect(0, Frame1->height() - 2, Frame1->width(), 2));
+    SetLayoutFactor(LayoutFactor(*this));
     SetTabOrder();
     SetUpHints();
     MarkDynamicTexts();
@@ -167,6 +161,27 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
 
 frmMain::~frmMain() = default;
 
+void frmMain::SetLayoutFactor(int factor) {
+    kb::SetLayoutFactor(*this, factor);
+    setFixedSize(TwipsSize(kClientWidth, kClientHeight, factor));
+    const int missing = ApplyLayout(*this, kLayout);
+    Q_ASSERT(missing == 0);
+    (void)missing;
+    // The etched pair of lines sits at the bottom, where it continues the
+    // Quick Start frame's bottom edge.
+    Frame1->setFrameRect(QRect(0, Frame1->height() - 2, Frame1->width(), 2));
+
+    // The pictures grow with the layout, drawn from artwork at least as large.
+    const auto scaled = [factor](int pixels) {
+        return TwipsToPixels(pixels * kTwipsPerPixel, factor);
+    };
+    cmdLaunch->setIconSize(QSize(scaled(32), scaled(32)));
+    for (PictureButton* button : {cmdSetup, cmdAbout, cmdGetMapLump, cmdShowTextFile}) {
+        button->setIconSize(QSize(scaled(16), scaled(16)));
+    }
+    Image1->setPixmap(ArtPixmap("logo", Image1->size(), devicePixelRatioF()));
+}
+
 void frmMain::CreateControls() {
     CreateBanner();
     CreateLeftColumn();
@@ -188,7 +203,6 @@ void frmMain::CreateBanner() {
 
     // Taller than the banner on purpose: the banner shows its middle band.
     Image1 = Make<QLabel>(picTopTitle, "Image1");
-    Image1->setPixmap(ArtPixmap("logo"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     shpFiller = Make<QWidget>(picTopTitle, "shpFiller");
@@ -218,14 +232,11 @@ void frmMain::CreateLeftColumn() {
     cmbIWADs = Make<QComboBox>(this, "cmbIWADs");
 
     cmdLaunch = Make<PictureButton>(this, "cmdLaunch", QStringLiteral("Launch"));
-    cmdLaunch->setIcon(ArtIcon("launch", {16, 24, 32, 48}));
-    cmdLaunch->setIconSize(QSize(32, 32));
+    cmdLaunch->setIcon(ArtIcon("launch", {16, 24, 32, 48, 64, 96, 128}));
     cmdSetup = Make<PictureButton>(this, "cmdSetup", QStringLiteral("Setup..."));
-    cmdSetup->setIcon(ArtIcon("setup", {16, 32}));
-    cmdSetup->setIconSize(QSize(16, 16));
+    cmdSetup->setIcon(ArtIcon("setup", {16, 24, 32, 48, 64}));
     cmdAbout = Make<PictureButton>(this, "cmdAbout", QStringLiteral("About..."));
-    cmdAbout->setIcon(ArtIcon("about", {16, 32}));
-    cmdAbout->setIconSize(QSize(16, 16));
+    cmdAbout->setIcon(ArtIcon("about", {16, 24, 32, 48, 64}));
 
     cmdExit = Make<QPushButton>(this, "cmdExit", QStringLiteral("Exit"));
 }
@@ -240,11 +251,9 @@ void frmMain::CreateQuickStart() {
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
 
     cmdGetMapLump = Make<PictureButton>(frame, "cmdGetMapLump");
-    cmdGetMapLump->setIcon(ArtIcon("firstmap", {16, 24}));
-    cmdGetMapLump->setIconSize(QSize(16, 16));
+    cmdGetMapLump->setIcon(ArtIcon("firstmap", {16, 24, 32, 48, 64}));
     cmdShowTextFile = Make<PictureButton>(frame, "cmdShowTextFile");
-    cmdShowTextFile->setIcon(ArtIcon("textfile", {16, 24}));
-    cmdShowTextFile->setIconSize(QSize(16, 16));
+    cmdShowTextFile->setIcon(ArtIcon("textfile", {16, 24, 32, 48, 64}));
 
     cmdClear = Make<QPushButton>(frame, "cmdClear", QStringLiteral("Clear"));
     cmdRemove = Make<QPushButton>(frame, "cmdRemove", QStringLiteral("Remove"));

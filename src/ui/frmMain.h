@@ -56,6 +56,10 @@ public:
     // replace the saved list, or else from the saved list.
     void FillFileList();
 
+    // Lays the window out again at `factor` (Twips.h): its size, every
+    // control and the pictures.
+    void SetLayoutFactor(int factor);
+
     // Closes the window for good, as the shutdown does; no new shutdown
     // request comes of it.
     void Unload();

@@ -198,7 +198,8 @@ TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
         EXPECT_EQ(w->parentWidget(), container);
         EXPECT_TRUE(IsKind(*w, row.kind));
         EXPECT_EQ(Caption(*w).toStdString(), row.caption);
-        EXPECT_EQ(w->geometry(), TwipsRect(row.left, row.top, row.width, row.height));
+        EXPECT_EQ(w->geometry(),
+                  TwipsRect(row.left, row.top, row.width, row.height, LayoutFactor(window)));
     }
 
     // Nothing else stands on the window (Qt's own inner parts aside).
@@ -216,7 +217,7 @@ TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
 TEST_F(MainWindow, IsAFixedCentredWindowWithItsIconAndTitle) {
     Show();
     EXPECT_EQ(window.windowTitle(), "Kestrelbay");
-    EXPECT_EQ(window.size(), TwipsSize(7695, 6795));
+    EXPECT_EQ(window.size(), TwipsSize(7695, 6795, LayoutFactor(window)));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
 
     const Qt::WindowFlags flags = window.windowFlags();
@@ -255,11 +256,12 @@ TEST_F(MainWindow, ArtworkIsLoadedAndShown) {
     auto* banner = Control("picTopTitle");
     const QImage shot = banner->grab().toImage();
     const QPalette& palette = banner->palette();
-    const QPoint background = TwipsRect(4500, 700, 1, 1).topLeft(); // below the version label
+    const QPoint background =
+        TwipsRect(4500, 700, 1, 1, LayoutFactor(window)).topLeft(); // below the version label
     EXPECT_EQ(shot.pixel(background), palette.color(QPalette::Dark).rgb());
-    const QPoint filler = TwipsRect(7300, 400, 1, 1).topLeft();
+    const QPoint filler = TwipsRect(7300, 400, 1, 1, LayoutFactor(window)).topLeft();
     EXPECT_EQ(shot.pixel(filler), palette.color(QPalette::Shadow).rgb());
-    const QPoint inLogo = TwipsRect(2000, 400, 1, 1).topLeft();
+    const QPoint inLogo = TwipsRect(2000, 400, 1, 1, LayoutFactor(window)).topLeft();
     EXPECT_NE(shot.pixel(inLogo), palette.color(QPalette::Dark).rgb());
 }
 
@@ -414,7 +416,7 @@ TEST_F(MainWindow, BannerLabelsBoxesAndLinesKeepTheLastHint) {
     // The banner's own background, away from its pictures and labels.
     MoveOver("cmdLaunch");
     auto* banner = Control("picTopTitle");
-    const QPoint bannerBackground = TwipsRect(4500, 700, 1, 1).topLeft();
+    const QPoint bannerBackground = TwipsRect(4500, 700, 1, 1, LayoutFactor(window)).topLeft();
     ASSERT_EQ(banner->childAt(bannerBackground), nullptr);
     MoveOver(*banner, bannerBackground);
     EXPECT_EQ(Tip(), launch);
@@ -423,9 +425,9 @@ TEST_F(MainWindow, BannerLabelsBoxesAndLinesKeepTheLastHint) {
 TEST_F(MainWindow, BackgroundsClearTheHint) {
     Show();
     auto* frame = Control("framQuickStart");
-    const QPoint windowBackground = TwipsRect(2250, 4000, 1, 1).topLeft();
-    const QPoint frameBackground = TwipsRect(120, 3000, 1, 1).topLeft();
-    const QPoint frameTitle = TwipsRect(300, 60, 1, 1).topLeft();
+    const QPoint windowBackground = TwipsRect(2250, 4000, 1, 1, LayoutFactor(window)).topLeft();
+    const QPoint frameBackground = TwipsRect(120, 3000, 1, 1, LayoutFactor(window)).topLeft();
+    const QPoint frameTitle = TwipsRect(300, 60, 1, 1, LayoutFactor(window)).topLeft();
     ASSERT_EQ(window.childAt(windowBackground), nullptr);
     ASSERT_EQ(frame->childAt(frameBackground), nullptr);
     ASSERT_EQ(frame->childAt(frameTitle), nullptr);
