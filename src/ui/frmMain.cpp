@@ -5,6 +5,7 @@
 #include "desktop/Desktop.h"
 #include "ui/Artwork.h"
 #include "ui/CaptionFit.h"
+#include "ui/Contrast.h"
 #include "ui/ControlLayout.h"
 #include "ui/FixedDialog.h"
 #include "ui/MakeControl.h"
@@ -122,6 +123,10 @@ constexpr std::array kSkills{
     "Ultra-Violence! (4)",       "NIGHTMARE! (5)",
 };
 
+// The banner's texts on its background: the palette's colours where they
+// stand out enough (as the light palettes' do), else black or white.
+constexpr double kBannerContrast = 2.0;
+
 QString VersionText(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 build %3").arg(major).arg(minor).arg(revision);
 }
@@ -222,6 +227,24 @@ void frmMain::CreateBanner() {
     lblVersion = Make<QLabel>(picTopTitle, "lblVersion");
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setForegroundRole(QPalette::Button); // the button-face colour
+    SetBannerColours();
+}
+
+void frmMain::SetBannerColours() {
+    const QColor background = palette().color(picTopTitle->backgroundRole());
+    for (QLabel* label : {lblTitle, lblVersion}) {
+        const QPalette::ColorRole role = label->foregroundRole();
+        QPalette colours = label->palette();
+        colours.setColor(role, ReadableOn(palette().color(role), background, kBannerContrast));
+        label->setPalette(colours);
+    }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && lblVersion != nullptr) {
+        SetBannerColours();
+    }
 }
 
 void frmMain::CreateLeftColumn() {

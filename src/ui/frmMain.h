@@ -75,6 +75,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -96,6 +97,8 @@ private:
 
     void cmdExit_Click();
     void SetBannerTexts();
+    // Keeps the banner's texts readable under the window's palette.
+    void SetBannerColours();
 
     // Quick Start selections (frmMainQuickStart.cpp).
     void ConnectQuickStart();

@@ -79,7 +79,8 @@ TEST_F(EngineSettings, IsLaidOutFromItsTable) {
     EXPECT_EQ(caption->geometry(), TwipsRect(300, 3840, 1875, 195, LayoutFactor(*engineSettings)));
     auto* preview = In<QLabel>(*engineSettings, "lblParameters");
     EXPECT_EQ(preview->geometry(), TwipsRect(240, 4080, 4875, 315, LayoutFactor(*engineSettings)));
-    EXPECT_NE(preview->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(preview->frameShape(), QFrame::StyledPanel);
+    EXPECT_EQ(preview->frameShadow(), QFrame::Plain);
     EXPECT_EQ(preview->backgroundRole(), QPalette::Light);
     auto* accept = In<QPushButton>(*engineSettings, "cmdAccept");
     EXPECT_EQ(accept->text(), "Accept");

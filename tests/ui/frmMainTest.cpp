@@ -6,6 +6,7 @@
 
 #include "FakeDesktop.h"
 #include "config/modDefinitions.h"
+#include "ui/Contrast.h"
 #include "ui/Forms.h"
 #include "ui/Twips.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -397,6 +399,33 @@ TEST_F(MainWindow, SettingsHintNamesTheEngineSelectedAtEachMove) {
     auto* tip = Control<QLabel>("lblTip");
     EXPECT_EQ(Tip(), "Adjust " + longName + "'s options.");
     EXPECT_LE(QFontMetrics(tip->font()).horizontalAdvance(Tip()), tip->width());
+}
+
+TEST_F(MainWindow, TheBannerTextsStayReadableUnderAnyPalette) {
+    auto* banner = Control("picTopTitle");
+    const std::array<QLabel*, 2> texts{Control<QLabel>("lblTitle"), Control<QLabel>("lblVersion")};
+    const QPalette light = window.palette();
+    // A dark desktop's: the button face is barely lighter than the shadows.
+    QPalette dark = light;
+    dark.setColor(QPalette::Dark, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::HighlightedText, QColor(0x30, 0x30, 0x30));
+    for (const QPalette& palette : {dark, light}) {
+        window.setPalette(palette);
+        const QColor background = banner->palette().color(banner->backgroundRole());
+        for (QLabel* text : texts) {
+            SCOPED_TRACE(text->objectName().toStdString());
+            const QColor shown = text->palette().color(text->foregroundRole());
+            EXPECT_GE(ContrastRatio(shown, background), 2.0);
+            // Where the palette's own colours stand out, they are kept.
+            if (ContrastRatio(palette.color(text->foregroundRole()), background) >= 2.0) {
+                EXPECT_EQ(shown, palette.color(text->foregroundRole()));
+            }
+        }
+    }
+    // The light palette's own colours stand out.
+    EXPECT_EQ(texts[1]->palette().color(QPalette::Button), light.color(QPalette::Button));
 }
 
 TEST_F(MainWindow, BannerLabelsBoxesAndLinesKeepTheLastHint) {
