@@ -35,6 +35,9 @@ int FixedDialog::SetLayout(std::span<const ControlPlace> places) {
 }
 
 void FixedDialog::SetLayoutFactor(int factor) {
+    if (factor == LayoutFactor(*this)) {
+        return; // laid out at it already
+    }
     kb::SetLayoutFactor(*this, factor);
     setFixedSize(TwipsSize(widthTwips_, heightTwips_, factor));
     ApplyLayout(*this, layout_);

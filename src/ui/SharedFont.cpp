@@ -168,15 +168,20 @@ bool CaptionsFit(const std::vector<FixedCaption>& captions, const QFont& windowF
 
 SharedLayout ChooseSharedLayout(const QFont& desktop, int mostFactor,
                                 const CaptionsAt& captionsAt) {
-    mostFactor = std::max(mostFactor, kUnitFactor);
-    // The font stays, so each caption is measured once; only the rooms grow.
+    mostFactor = std::max(kUnitFactor, mostFactor / kFactorStep * kFactorStep);
+    // The font stays, so each caption is measured once; only the rooms grow,
+    // and they never shrink as the factor grows.
     std::vector<FixedCaption> captions = captionsAt(kUnitFactor);
     std::vector<Need> needs;
     needs.reserve(captions.size());
     for (const FixedCaption& caption : captions) {
         needs.push_back(NeedOf(caption, desktop));
     }
-    const auto allFit = [&] {
+    const auto fitsAt = [&](int factor) {
+        if (factor != kUnitFactor) {
+            captions = captionsAt(factor);
+            Q_ASSERT(captions.size() == needs.size());
+        }
         for (std::size_t i = 0; i < captions.size(); ++i) {
             if (!Fits(captions[i], needs[i])) {
                 return false;
@@ -184,22 +189,22 @@ SharedLayout ChooseSharedLayout(const QFont& desktop, int mostFactor,
         }
         return true;
     };
-    for (int factor = kUnitFactor;; factor += kFactorStep) {
-        if (factor > kUnitFactor) {
-            captions = captionsAt(factor);
-            Q_ASSERT(captions.size() == needs.size());
+    if (fitsAt(kUnitFactor)) {
+        return {kUnitFactor, desktop};
+    }
+    if (mostFactor > kUnitFactor && fitsAt(mostFactor)) {
+        // Halving: `low` does not fit, `high` does.
+        int low = kUnitFactor;
+        int high = mostFactor;
+        while (high - low > kFactorStep) {
+            const int middle = low + (high - low) / 2 / kFactorStep * kFactorStep;
+            (fitsAt(middle) ? high : low) = middle;
         }
-        if (allFit()) {
-            return {factor, desktop};
-        }
-        if (factor + kFactorStep > mostFactor) {
-            break;
-        }
+        return {high, desktop};
     }
 
     // The screen holds no larger layout: a smaller font at the largest one.
-    const int factor = std::max(kUnitFactor, mostFactor / kFactorStep * kFactorStep);
-    captions = captionsAt(factor);
+    captions = captionsAt(mostFactor);
     QFont font = desktop;
     if (font.pointSizeF() <= 0) {
         font.setPointSizeF(QFontInfo(desktop).pointSizeF());
@@ -207,10 +212,10 @@ SharedLayout ChooseSharedLayout(const QFont& desktop, int mostFactor,
     for (qreal size = std::floor(font.pointSizeF() / kPointStep) * kPointStep; size > kMinPointSize;
          size -= kPointStep) {
         if (CaptionsFit(captions, WithSize(font, size))) {
-            return {factor, WithSize(font, size)};
+            return {mostFactor, WithSize(font, size)};
         }
     }
-    return {factor, WithSize(font, kMinPointSize)};
+    return {mostFactor, WithSize(font, kMinPointSize)};
 }
 
 int MostFactor(const std::vector<QSize>& sizesAtUnit, QSize available) {

@@ -143,7 +143,7 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
     setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48, 64, 128}));
 
     CreateControls();
-    SetLayoutFactor(LayoutFactor(*this));
+    LayOut(LayoutFactor(*this));
     SetTabOrder();
     SetUpHints();
     MarkDynamicTexts();
@@ -167,6 +167,12 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
 frmMain::~frmMain() = default;
 
 void frmMain::SetLayoutFactor(int factor) {
+    if (factor != LayoutFactor(*this)) {
+        LayOut(factor);
+    }
+}
+
+void frmMain::LayOut(int factor) {
     kb::SetLayoutFactor(*this, factor);
     setFixedSize(TwipsSize(kClientWidth, kClientHeight, factor));
     const int missing = ApplyLayout(*this, kLayout);
@@ -184,7 +190,17 @@ void frmMain::SetLayoutFactor(int factor) {
     for (PictureButton* button : {cmdSetup, cmdAbout, cmdGetMapLump, cmdShowTextFile}) {
         button->setIconSize(QSize(scaled(16), scaled(16)));
     }
-    Image1->setPixmap(ArtPixmap("logo", Image1->size(), devicePixelRatioF()));
+    // The logo is drawn when the window is shown, for the screen it is on.
+    Image1->setPixmap(QPixmap());
+}
+
+void frmMain::ShowLogo() {
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap shown = Image1->pixmap();
+    if (shown.isNull() || shown.devicePixelRatio() != ratio ||
+        shown.deviceIndependentSize().toSize() != Image1->size()) {
+        Image1->setPixmap(ArtPixmap("logo", Image1->size(), ratio));
+    }
 }
 
 void frmMain::CreateControls() {
@@ -413,6 +429,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::showEvent(QShowEvent* event) {
+    ShowLogo();
     if (!shownBefore_) {
         shownBefore_ = true;
         CentreOnScreen(*this);

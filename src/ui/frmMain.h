@@ -82,6 +82,7 @@ private:
     // What a mouse move over a widget does to the hint line.
     enum class HintRole { Clears, Keeps, Shows };
 
+    void LayOut(int factor);
     void CreateControls();
     void CreateBanner();
     void CreateLeftColumn();
@@ -97,6 +98,8 @@ private:
 
     void cmdExit_Click();
     void SetBannerTexts();
+    // The logo at its box's size, for the screen the window is on.
+    void ShowLogo();
     // Keeps the banner's texts readable under the window's palette.
     void SetBannerColours();
 

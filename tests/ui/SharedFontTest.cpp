@@ -290,6 +290,7 @@ TEST_P(SharedFont, EveryControlStandsAtItsTwipsTimesTheFactorAndTheWindowsFitThe
 
 TEST_P(SharedFont, ThePicturesGrowWithTheFactorAndStaySharp) {
     StartUp();
+    Show();
     const int factor = LayoutFactor(*window);
     const qreal ratio = window->devicePixelRatioF();
     auto* logo = Control<QLabel>("Image1");

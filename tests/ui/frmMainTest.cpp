@@ -190,6 +190,7 @@ protected:
 };
 
 TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
+    window.show(); // the logo comes with the first showing
     std::set<std::string> expected;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -240,6 +241,7 @@ TEST_F(MainWindow, IsAFixedCentredWindowWithItsIconAndTitle) {
 }
 
 TEST_F(MainWindow, ArtworkIsLoadedAndShown) {
+    window.show();
     auto* logo = Control<QLabel>("Image1");
     EXPECT_EQ(logo->pixmap().size(), QSize(260, 97));
 
