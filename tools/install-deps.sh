@@ -19,6 +19,7 @@ if [[ "${1:-}" == "--test" ]]; then
         freedoom freedm deutex                      # real game data, an independent WAD tool
         chocolate-doom dsda-doom                    # real engines: demo recording end to end
         librsvg2-bin imagemagick                    # rendering the artwork, screenshots of the windows
+        qt6-gtk-platformtheme                       # the windows under a dark desktop theme
     )
 fi
 

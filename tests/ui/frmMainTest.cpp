@@ -407,13 +407,16 @@ TEST_F(MainWindow, TheBannerTextsStayReadableUnderAnyPalette) {
     auto* banner = Control("picTopTitle");
     const std::array<QLabel*, 2> texts{Control<QLabel>("lblTitle"), Control<QLabel>("lblVersion")};
     const QPalette light = window.palette();
-    // A dark desktop's: the button face is barely lighter than the shadows.
+    // Qt's GTK theme under Adwaita:dark: the button face is barely lighter
+    // than the shadows. And one whose highlighted text is dark as well.
     QPalette dark = light;
-    dark.setColor(QPalette::Dark, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::HighlightedText, QColor(0x30, 0x30, 0x30));
-    for (const QPalette& palette : {dark, light}) {
+    dark.setColor(QPalette::Dark, QColor(0x21, 0x21, 0x21));
+    dark.setColor(QPalette::Shadow, QColor(0x19, 0x19, 0x19));
+    dark.setColor(QPalette::Button, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::HighlightedText, QColor(0xf0, 0xf0, 0xf0));
+    QPalette darker = dark;
+    darker.setColor(QPalette::HighlightedText, QColor(0x30, 0x30, 0x30));
+    for (const QPalette& palette : {dark, darker, light}) {
         window.setPalette(palette);
         const QColor background = banner->palette().color(banner->backgroundRole());
         for (QLabel* text : texts) {
