@@ -91,7 +91,7 @@ bool modMain::Main() {
     forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
     forms_.DemoSave = new frmDemoSave(state_, desktop_, main_.get());
     forms_.Credits = new frmCredits(state_, desktop_, main_.get());
-    ApplySharedFont(forms_);
+    ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
     main_->show();
