@@ -45,7 +45,10 @@ fi
 # KB_WERROR, and a build whose cache says otherwise stops here.
 build() { # <preset>
     local configured folder
-    configured=$(cmake --preset "$1" | tee /dev/stderr)
+    # Not "tee /dev/stderr": where the output goes to a file, that reopens the
+    # file and truncates everything printed before.
+    configured=$(cmake --preset "$1")
+    printf '%s\n' "$configured"
     folder=$(sed -n 's/^-- Build files have been written to: //p' <<<"$configured")
     grep -qx 'KB_WERROR:BOOL=ON' "$folder/CMakeCache.txt" ||
         { echo "preset $1 builds without KB_WERROR" >&2; exit 1; }

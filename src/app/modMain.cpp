@@ -93,7 +93,7 @@ bool modMain::Main() {
     forms_.DemoSave = new frmDemoSave(state_, desktop_, main_.get());
     forms_.Credits = new frmCredits(state_, desktop_, main_.get());
     forms_.CommandLine = new frmCommandLine(state_, desktop_, forms_, main_.get());
-    ApplySharedFont(forms_);
+    ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
     main_->show();

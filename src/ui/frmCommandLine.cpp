@@ -13,13 +13,13 @@
 #include <array>
 #include <limits>
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTabBar>
 
 namespace kb {
 
@@ -29,7 +29,8 @@ constexpr int kClientWidth = 6495;
 constexpr int kClientHeight = 4635;
 
 constexpr std::array kLayout{
-    ControlPlace{"tabCommand", 120, 120, 6255, 375},
+    ControlPlace{"lblCommand", 180, 180, 915, 195},
+    ControlPlace{"cmbCommand", 1140, 120, 1875, 315},
     ControlPlace{"lblProgram", 180, 600, 1815, 195},
     ControlPlace{"txtProgram", 120, 840, 6255, 315},
     ControlPlace{"lblFolder", 180, 1260, 1815, 195},
@@ -38,13 +39,13 @@ constexpr std::array kLayout{
     ControlPlace{"lstArguments", 120, 2160, 6255, 1815},
     ControlPlace{"lblMessage", 180, 600, 6135, 3375},
     ControlPlace{"cmdCopy", 120, 4140, 1455, 375},
-    ControlPlace{"cmdLauncher", 1720, 4140, 1455, 375},
-    ControlPlace{"cmdScript", 3320, 4140, 1455, 375},
+    ControlPlace{"cmdLauncher", 1725, 4140, 1455, 375},
+    ControlPlace{"cmdScript", 3330, 4140, 1455, 375},
     ControlPlace{"cmdClose", 4920, 4140, 1455, 375},
 };
 
-// The tabs, in the order of CommandKind.
-constexpr std::array kTabs{"Run", "Launch", "Record", "Playback"};
+// The commands, in the order of CommandKind.
+constexpr std::array kCommands{"Run", "Launch", "Record", "Playback"};
 
 } // namespace
 
@@ -54,12 +55,13 @@ frmCommandLine::frmCommandLine(ProgramState& state, Desktop& desktop, Forms& for
       state_(state), desktop_(desktop), forms_(forms) {
     // Not modal: it follows the main window while the user changes choices.
     setModal(false);
-    tabCommand = Make<QTabBar>(this, "tabCommand");
-    for (const char* tab : kTabs) {
-        tabCommand->addTab(QString::fromLatin1(tab));
+    lblCommand = Make<QLabel>(this, "lblCommand", QStringLiteral("Command of"));
+    cmbCommand = Make<QComboBox>(this, "cmbCommand");
+    for (const char* command : kCommands) {
+        cmbCommand->addItem(QString::fromLatin1(command));
     }
-    tabCommand->setAccessibleName(QStringLiteral("Command of"));
-    tabCommand->setFocusPolicy(Qt::StrongFocus);
+    lblCommand->setBuddy(cmbCommand);
+    cmbCommand->setAccessibleName(lblCommand->text());
 
     lblProgram = Make<QLabel>(this, "lblProgram", QStringLiteral("Program"));
     txtProgram = Make<QLineEdit>(this, "txtProgram");
@@ -95,18 +97,19 @@ frmCommandLine::frmCommandLine(ProgramState& state, Desktop& desktop, Forms& for
     cmdLauncher->setToolTip(QStringLiteral("Create desktop launcher..."));
     cmdScript->setToolTip(QStringLiteral("Save as script..."));
 
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
-    const std::array<QWidget*, 8> order{tabCommand, txtProgram,  txtFolder, lstArguments,
+    const std::array<QWidget*, 8> order{cmbCommand, txtProgram,  txtFolder, lstArguments,
                                         cmdCopy,    cmdLauncher, cmdScript, cmdClose};
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
     cmdCopy->setDefault(true);
     SetCancelButton(cmdClose);
+    SetFirstControl(cmbCommand);
 
-    connect(tabCommand, &QTabBar::currentChanged, this, &frmCommandLine::Refresh);
+    connect(cmbCommand, &QComboBox::currentIndexChanged, this, &frmCommandLine::Refresh);
     connect(cmdCopy, &QPushButton::clicked, this, &frmCommandLine::cmdCopy_Click);
     connect(cmdLauncher, &QPushButton::clicked, this, &frmCommandLine::cmdLauncher_Click);
     connect(cmdScript, &QPushButton::clicked, this, &frmCommandLine::cmdScript_Click);
@@ -119,7 +122,7 @@ frmCommandLine::frmCommandLine(ProgramState& state, Desktop& desktop, Forms& for
 frmCommandLine::~frmCommandLine() = default;
 
 void frmCommandLine::ShowCommand(CommandKind Kind) {
-    tabCommand->setCurrentIndex(static_cast<int>(Kind));
+    cmbCommand->setCurrentIndex(static_cast<int>(Kind));
     Refresh();
     show();
     raise();
@@ -127,7 +130,7 @@ void frmCommandLine::ShowCommand(CommandKind Kind) {
 }
 
 CommandKind frmCommandLine::Kind() const {
-    return static_cast<CommandKind>(tabCommand->currentIndex());
+    return static_cast<CommandKind>(cmbCommand->currentIndex());
 }
 
 CommandPlan frmCommandLine::Current() const {

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTabBar;
+class QComboBox;
 
 namespace kb {
 
@@ -50,7 +50,8 @@ private:
     Desktop& desktop_;
     Forms& forms_;
 
-    QTabBar* tabCommand = nullptr;
+    QLabel* lblCommand = nullptr;
+    QComboBox* cmbCommand = nullptr;
     QLabel* lblProgram = nullptr;
     QLineEdit* txtProgram = nullptr;
     QLabel* lblFolder = nullptr;

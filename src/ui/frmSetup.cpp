@@ -57,7 +57,6 @@ QTreeWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = Make<QTreeWidget>(parent, name);
     list->setColumnCount(2);
     list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("File")});
-    list->setColumnWidth(0, TwipsToPixels(kNameColumnWidth));
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
@@ -117,7 +116,7 @@ frmSetup::frmSetup(ProgramState& state, Desktop& desktop, Forms& forms, QWidget*
       state_(state), desktop_(desktop), forms_(forms) {
     CreateControls();
     // The two lists come when they are first filled (CreateLists).
-    ApplyLayout(*this, kLayout);
+    SetLayout(kLayout);
 
     cmdOK->setDefault(true);
     connect(cmdAdd, &QPushButton::clicked, this, &frmSetup::cmdAdd_Click);
@@ -153,15 +152,25 @@ void frmSetup::CreateLists() {
     // The dialog is on its way to the screen: new children must be shown.
     lvwIWADs->show();
     lvwEngines->show();
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
+    LayOutExtras();
     SetTabOrder();
     SetFirstControl(lvwIWADs);
     connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
     lvwIWADs->viewport()->setAcceptDrops(true);
     lvwIWADs->viewport()->installEventFilter(this);
     connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
+}
+
+void frmSetup::LayOutExtras() {
+    const int factor = LayoutFactor(*this);
+    for (QTreeWidget* list : {lvwIWADs, lvwEngines}) {
+        if (list != nullptr) {
+            list->setColumnWidth(0, TwipsToPixels(kNameColumnWidth, factor));
+        }
+    }
 }
 
 void frmSetup::SetTabOrder() {

@@ -45,6 +45,7 @@ public:
     bool AddGameWads(const std::vector<std::string>& Paths);
 
 protected:
+    void LayOutExtras() override;
     void showEvent(QShowEvent* event) override;
     // Files dropped onto the game list (frmSetupDrop.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 
 namespace kb::test {
@@ -147,7 +147,7 @@ TEST_F(CommandLine, WindowShowsEachArgumentLiveAndTheMessageWhileIncomplete) {
     EXPECT_EQ(Rows(),
               (Strings{"-iwad", game, "-skill", "3", "-fast", "-warp", "1", "-width", "640"}));
 
-    auto* tabs = In<QTabBar>(*commandLine, "tabCommand");
+    auto* tabs = In<QComboBox>(*commandLine, "cmbCommand");
     tabs->setCurrentIndex(static_cast<int>(CommandKind::Launch));
     EXPECT_EQ(Rows(), (Strings{"-iwad", game}));
     tabs->setCurrentIndex(static_cast<int>(CommandKind::Record));

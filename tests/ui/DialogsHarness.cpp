@@ -19,7 +19,7 @@ void DialogsHarness::LoadAll() {
 
 void DialogsHarness::StartUp() {
     MakeAll();
-    ApplySharedFont(forms);
+    ApplySharedLayout(forms);
     setup->SetupLists();
 }
 
