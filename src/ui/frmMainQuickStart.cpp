@@ -7,6 +7,7 @@
 #include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
+#include "launch/EngineStart.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
@@ -215,8 +216,8 @@ void frmMain::RunGame() {
         choice.DemoFileName =
             forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName : TemporaryDemoFile(engine);
     }
-    const ProgramStart start = StartProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
-                                            RunCommandLine(state_, choice), kShow, RecordDemo);
+    const ProgramStart start = StartEngine(desktop_, state_, engine, RunCommandLine(state_, choice),
+                                           RunFiles(state_, choice), RecordDemo);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
@@ -229,8 +230,8 @@ void frmMain::cmdLaunch_Click() {
         return;
     }
     const ProgramStart start =
-        StartProgram(desktop_, state_.ProgramFolder, EngineProgram(state_, choice.Engine),
-                     LaunchCommandLine(state_, choice), kShow, false);
+        StartEngine(desktop_, state_, state_.Engines[static_cast<std::size_t>(choice.Engine)],
+                    LaunchCommandLine(state_, choice), LaunchFiles(state_, choice), false);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kLaunchFailedMessage, start),
                             MessageIcon::Exclamation);
