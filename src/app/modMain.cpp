@@ -97,9 +97,9 @@ bool modMain::Main() {
     QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
     main_->Form_Load();
     forms_.Setup = new frmSetup(state_, desktop_, forms_, main_.get());
-    forms_.EngineSettings = new frmEngineSettings(state_, desktop_, forms_, main_.get());
-    forms_.DemoSave = new frmDemoSave(state_, desktop_, forms_, main_.get());
-    forms_.Credits = new frmCredits(state_, desktop_, forms_, main_.get());
+    forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
+    forms_.DemoSave = new frmDemoSave(state_, desktop_, main_.get());
+    forms_.Credits = new frmCredits(state_, desktop_, main_.get());
     ApplySharedFont(forms_);
     forms_.Setup->SetupLists();
 

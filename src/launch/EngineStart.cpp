@@ -14,7 +14,7 @@ namespace {
 
 // The folder of a file, when it is a path the sandbox can be given.
 std::string FolderToShare(const std::string& Path) {
-    const std::string folder(FolderPart(Path));
+    const std::string folder(FolderBeforeLastSlash(Path));
     return Path.starts_with('/') && !folder.empty() ? folder : std::string();
 }
 

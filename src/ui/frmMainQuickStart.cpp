@@ -4,7 +4,6 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
 #include "launch/EngineStart.h"
@@ -12,6 +11,7 @@
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
 
@@ -206,18 +206,19 @@ void frmMain::cmdRun_Click() {
 
 void frmMain::RunGame() {
     Selection choice = ReadSelection();
-    if (const auto missing = ValidateSelection(state_, choice, true)) {
+    if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, true)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
     const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
     if (RecordDemo) {
         // Record has chosen where the recording goes.
-        choice.DemoFileName =
-            forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName : TemporaryDemoFile(engine);
+        choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
+                                                         : EngineFolderDemoFile(engine);
     }
-    const ProgramStart start = StartEngine(desktop_, state_, engine, RunCommandLine(state_, choice),
-                                           RunFiles(state_, choice), RecordDemo);
+    const ProgramStart start = StartEngine(
+        desktop_, state_, engine, RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice),
+        RunFiles(state_, choice), RecordDemo);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
@@ -225,13 +226,14 @@ void frmMain::RunGame() {
 
 void frmMain::cmdLaunch_Click() {
     const Selection choice = ReadSelection();
-    if (const auto missing = ValidateSelection(state_, choice, false)) {
+    if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, false)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
     const ProgramStart start =
         StartEngine(desktop_, state_, state_.Engines[static_cast<std::size_t>(choice.Engine)],
-                    LaunchCommandLine(state_, choice), LaunchFiles(state_, choice), false);
+                    LaunchCommandLine(state_.Engines, state_.IWads, choice),
+                    LaunchFiles(state_, choice), false);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kLaunchFailedMessage, start),
                             MessageIcon::Exclamation);
