@@ -216,9 +216,10 @@ void frmMain::RunGame() {
         choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
                                                          : EngineFolderDemoFile(engine);
     }
-    const ProgramStart start = StartEngine(
-        desktop_, state_, engine, RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice),
-        RunFiles(state_, choice), RecordDemo);
+    const ProgramStart start =
+        StartEngine(desktop_, state_, engine,
+                    RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice),
+                    RunFiles(state_, choice), RecordDemo);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
