@@ -33,6 +33,9 @@ struct EngineInfo {
     // the extension (matched in any case), Value the switch ("-deh").
     std::vector<NameValue> FileSwitches;
     std::string Path;
+    // The engine's Flathub application id ("" when it has none): without a
+    // program of its own it may be installed as a Flatpak.
+    std::string Flatpak;
     // Options[j]: Parameters[j] is switched on. Only the first sixteen
     // parameters can be.
     EngineOptions Options{};

@@ -3,6 +3,7 @@
 
 #include "launch/DemoFiles.h"
 #include "launch/DesktopEntry.h"
+#include "launch/EngineStart.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
@@ -18,36 +19,43 @@ CommandPlan Incomplete(std::string Message) {
 
 } // namespace
 
-CommandPlan PlanCommand(const CommandSources& Sources, Selection Choice, CommandKind Kind) {
+CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind) {
     Choice.RecordDemo = Kind == CommandKind::Record;
     Choice.PlayDemo = Kind == CommandKind::Playback;
-    if (const auto missing = ValidateSelection(Sources.Engines, Sources.IWads, Choice,
-                                               Kind != CommandKind::Launch)) {
+    if (const auto missing =
+            ValidateSelection(State.Engines, State.IWads, Choice, Kind != CommandKind::Launch)) {
         return Incomplete(*missing);
     }
-    const EngineInfo& engine = Sources.Engines[static_cast<std::size_t>(Choice.Engine)];
+    const EngineInfo& engine = State.Engines[static_cast<std::size_t>(Choice.Engine)];
     std::string arguments;
     switch (Kind) {
     case CommandKind::Launch:
-        arguments = LaunchCommandLine(Sources.Engines, Sources.IWads, Choice);
+        arguments = LaunchCommandLine(State.Engines, State.IWads, Choice);
         break;
     case CommandKind::Playback:
         if (Choice.PlayDemoFile.empty()) {
             return Incomplete(std::string(kNoPlaybackDemoMessage));
         }
-        arguments = RunCommandLine(Sources.Engines, Sources.IWads, Sources.PWads, Choice);
+        arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
     case CommandKind::Record:
-        Choice.DemoFileName = RecordingDemoFile(engine, Sources.SettingsFile, Sources.Installed);
-        arguments = RunCommandLine(Sources.Engines, Sources.IWads, Sources.PWads, Choice);
+        Choice.DemoFileName = RecordingDemoFile(engine, State.ConfigFile, State.Layout.Installed);
+        arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
     case CommandKind::Run:
-        arguments = RunCommandLine(Sources.Engines, Sources.IWads, Sources.PWads, Choice);
+        arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
     }
+    const bool launch = Kind == CommandKind::Launch;
+    const EnginePlan start = PlanEngineStart(
+        State, engine, arguments, launch ? LaunchFiles(State, Choice) : RunFiles(State, Choice));
+    if (!start.Reason.empty()) {
+        return Incomplete(std::string(launch ? kLaunchFailedMessage : kRunFailedMessage) + "\r\n" +
+                          start.Reason);
+    }
     CommandPlan command;
-    command.Plan = PlanStart(Sources.ProgramFolder, EngineProgram(engine), arguments);
-    command.Game = Sources.IWads[static_cast<std::size_t>(Choice.IWad)].Name;
+    command.Plan = start.Plan;
+    command.Game = State.IWads[static_cast<std::size_t>(Choice.IWad)].Name;
     if (Kind != CommandKind::Launch) {
         command.Map = AsciiUpper(Choice.MapName);
     }

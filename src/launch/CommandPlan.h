@@ -4,6 +4,7 @@
 // What Run, Launch, Record and Playback would start right now, spelt out,
 // for showing and copying the command outside the program.
 
+#include "config/modDefinitions.h"
 #include "launch/CommandLine.h"
 #include "launch/RunProgram.h"
 
@@ -21,8 +22,9 @@ inline constexpr std::string_view kNoPlaybackDemoMessage =
     "its command is shown here.";
 
 struct CommandPlan {
-    // The message the button would give instead of starting anything; ""
-    // when the selection is complete and Plan holds the start.
+    // The message the button would give instead of starting anything (an
+    // incomplete selection, an engine found nowhere); "" when Plan holds the
+    // start.
     std::string Message;
     StartPlan Plan;
     // What a launcher made of it is named after: the game's title, the map
@@ -38,18 +40,8 @@ struct CommandPlan {
 std::string LauncherName(const CommandPlan& Command);
 std::string LauncherFileName(const CommandPlan& Command);
 
-// What the commands are made of, besides the main window's choices.
-struct CommandSources {
-    const std::vector<EngineInfo>& Engines;
-    const std::vector<NameValue>& IWads;
-    const clsStringArray& PWads;
-    std::string ProgramFolder; // bare program names are completed from it
-    std::string SettingsFile;  // where an installed program records
-    bool Installed = false;
-};
-
 // Choice as the main window reads it; its run mode is replaced by Kind's.
 // Record's demo goes where Record would put it.
-CommandPlan PlanCommand(const CommandSources& Sources, Selection Choice, CommandKind Kind);
+CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind);
 
 } // namespace kb

@@ -70,9 +70,7 @@ void frmMain::DisconnectCommand() {
 }
 
 CommandPlan frmMain::CommandFor(CommandKind Kind) const {
-    const CommandSources sources{state_.Engines,       state_.IWads,      state_.PWads,
-                                 state_.ProgramFolder, state_.ConfigFile, state_.Layout.Installed};
-    return PlanCommand(sources, ReadSelection(), Kind);
+    return PlanCommand(state_, ReadSelection(), Kind);
 }
 
 void frmMain::ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At) {

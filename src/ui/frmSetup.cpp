@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmSetup.h"
 
+#include "config/Discovery.h"
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
 #include "settings/SettingValue.h"
@@ -194,7 +195,9 @@ void frmSetup::SetupLists() {
     });
     Refill(*lvwEngines, [this] {
         for (const EngineInfo& engine : state_.Engines) {
-            AddRow(*lvwEngines, engine.RealName, engine.Path + "/");
+            // A Flatpak engine is shown as the command that starts it.
+            AddRow(*lvwEngines, engine.RealName,
+                   IsFlatpakEngine(engine) ? "flatpak run " + engine.Flatpak : engine.Path + "/");
         }
     });
 }
@@ -243,10 +246,17 @@ bool frmSetup::AddGameWads(const std::vector<std::string>& Paths) {
         const std::string suggestion = known ? ValueText(*known) : std::string();
         const std::string name = AskGameName(
             "Please enter the formal name of the game WAD " + AsciiLower(path) + ".", suggestion);
-        if (!name.empty()) {
-            state_.IWads.push_back({name, path});
-            added = true;
+        if (name.empty()) {
+            continue;
         }
+        if (state_.IWads.size() >= kMostIWads) {
+            desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
+            break;
+        }
+        state_.IWads.push_back({name, path});
+        // Added by hand: start-up may find it again.
+        std::erase(state_.RemovedIWads, path);
+        added = true;
     }
     SetupLists();
     return added;
@@ -256,6 +266,12 @@ void frmSetup::cmdRemove_Click() {
     const int row = SelectedRow(*lvwIWADs);
     if (row < 0 || row >= state_.IWadCount()) {
         return;
+    }
+    // Remembered, so that start-up does not find it again.
+    const std::string& path = state_.IWads[std::size_t(row)].Value;
+    if (std::find(state_.RemovedIWads.begin(), state_.RemovedIWads.end(), path) ==
+        state_.RemovedIWads.end()) {
+        state_.RemovedIWads.push_back(path);
     }
     state_.IWads.erase(state_.IWads.begin() + row);
     SetupLists();

@@ -142,6 +142,13 @@ TEST_F(SetupDialog, IsLaidOutFromItsTableAndListsTheRecords) {
     EXPECT_EQ(RowsOf("lvwIWADs"), (Rows{{"Doom II", "/games/doom2.wad"}}));
     EXPECT_EQ(RowsOf("lvwEngines"),
               (Rows{{"Chocolate Doom", state.Engines[0].Path + "/"}, {"PrBoom+", "/"}}));
+
+    // An engine found as a Flatpak shows how it is started.
+    state.Engines[1].Flatpak = "org.example.Port";
+    state.Engines[1].Path = "/var/lib/flatpak/exports/bin";
+    setup->SetupLists();
+    EXPECT_EQ(RowsOf("lvwEngines")[1],
+              (Rows::value_type{"PrBoom+", "flatpak run org.example.Port"}));
 }
 
 TEST_F(SetupDialog, KeyboardWalksInOrderEscapeDoesNothingAndEnterAccepts) {
