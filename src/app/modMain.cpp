@@ -5,6 +5,7 @@
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
 #include "ui/SharedFont.h"
+#include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -100,6 +101,7 @@ bool modMain::Main() {
     forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
     forms_.DemoSave = new frmDemoSave(state_, desktop_, main_.get());
     forms_.Credits = new frmCredits(state_, desktop_, main_.get());
+    forms_.CommandLine = new frmCommandLine(state_, desktop_, forms_, main_.get());
     ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
@@ -120,8 +122,9 @@ void modMain::ShutDown() {
     // Closed but not destroyed: ShutDown usually runs inside one of the main
     // window's own handlers. The objects go with this one.
     for (QDialog* dialog :
-         {static_cast<QDialog*>(forms_.Credits), static_cast<QDialog*>(forms_.DemoSave),
-          static_cast<QDialog*>(forms_.EngineSettings), static_cast<QDialog*>(forms_.Setup)}) {
+         {static_cast<QDialog*>(forms_.CommandLine), static_cast<QDialog*>(forms_.Credits),
+          static_cast<QDialog*>(forms_.DemoSave), static_cast<QDialog*>(forms_.EngineSettings),
+          static_cast<QDialog*>(forms_.Setup)}) {
         if (dialog != nullptr) {
             dialog->close();
         }

@@ -29,6 +29,9 @@ struct EngineInfo {
     std::string DemoExt;
     std::vector<NameValue> FileTypes;
     std::vector<NameValue> Parameters;
+    // Switches that introduce files of a type instead of "-file": Name is
+    // the extension (matched in any case), Value the switch ("-deh").
+    std::vector<NameValue> FileSwitches;
     std::string Path;
     // The engine's Flathub application id ("" when it has none): without a
     // program of its own it may be installed as a Flatpak.

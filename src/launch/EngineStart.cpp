@@ -71,25 +71,43 @@ std::vector<std::string> FlatpakRunArguments(const std::string& Id, const Engine
     return arguments;
 }
 
-ProgramStart StartEngine(Desktop& desktop, const ProgramState& State, const EngineInfo& Engine,
-                         const std::string& Arguments, const EngineFiles& Files, bool Wait) {
+EnginePlan PlanEngineStart(const ProgramState& State, const EngineInfo& Engine,
+                           const std::string& Arguments, const EngineFiles& Files) {
+    EnginePlan plan;
     if (Engine.Path.empty()) {
-        return {false, NotFoundReason(Engine, State.EngineSearchPath)};
+        plan.Reason = NotFoundReason(Engine, State.EngineSearchPath);
+        return plan;
     }
     if (!IsFlatpakEngine(Engine)) {
-        return StartProgram(desktop, State.ProgramFolder, EngineProgram(Engine), Arguments, kShow,
-                            Wait);
+        plan.Plan = PlanStart(State.ProgramFolder, EngineProgram(Engine), Arguments);
+        return plan;
     }
     const std::string flatpakFolder = FindProgramFolder("flatpak", State.EngineSearchPath);
     if (flatpakFolder.empty()) {
         EngineInfo flatpak;
         flatpak.Executable = "flatpak";
-        return {false, NotFoundReason(flatpak, State.EngineSearchPath)};
+        plan.Reason = NotFoundReason(flatpak, State.EngineSearchPath);
+        return plan;
     }
     const std::string folder = IsFolder(Engine.Path) ? Engine.Path : State.Layout.HomeFolder;
-    return StartProgramWith(desktop, JoinPath(flatpakFolder, "flatpak"),
-                            FlatpakRunArguments(Engine.Flatpak, Files, SplitArguments(Arguments)),
-                            JoinPath(folder, ""), Wait);
+    plan.Plan = {JoinPath(flatpakFolder, "flatpak"),
+                 FlatpakRunArguments(Engine.Flatpak, Files, SplitArguments(Arguments)),
+                 JoinPath(folder, "")};
+    return plan;
+}
+
+ProgramStart StartEngine(Desktop& desktop, const ProgramState& State, const EngineInfo& Engine,
+                         const std::string& Arguments, const EngineFiles& Files, bool Wait) {
+    const EnginePlan plan = PlanEngineStart(State, Engine, Arguments, Files);
+    if (!plan.Reason.empty()) {
+        return {false, plan.Reason};
+    }
+    if (!IsFlatpakEngine(Engine)) {
+        return StartProgram(desktop, State.ProgramFolder, EngineProgram(Engine), Arguments, kShow,
+                            Wait);
+    }
+    return StartProgramWith(desktop, plan.Plan.Program, plan.Plan.Arguments, plan.Plan.Folder,
+                            Wait);
 }
 
 } // namespace kb

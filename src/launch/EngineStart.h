@@ -34,6 +34,15 @@ EngineFiles LaunchFiles(const ProgramState& State, const Selection& Choice);
 std::vector<std::string> FlatpakRunArguments(const std::string& Id, const EngineFiles& Files,
                                              const std::vector<std::string>& EngineArguments);
 
+// What StartEngine would start: the program, its arguments and working
+// folder, or why it cannot (Reason, as StartEngine gives it).
+struct EnginePlan {
+    std::string Reason;
+    StartPlan Plan;
+};
+EnginePlan PlanEngineStart(const ProgramState& State, const EngineInfo& Engine,
+                           const std::string& Arguments, const EngineFiles& Files);
+
 // Starts Engine with Arguments (an argument text, split as SplitArguments
 // does), waiting when Wait is true. An engine found nowhere is not started,
 // and the reason names its program and every folder it was looked for in. A
