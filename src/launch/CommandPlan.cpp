@@ -19,7 +19,7 @@ CommandPlan Incomplete(std::string Message) {
 
 } // namespace
 
-CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind) {
+CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKind Kind) {
     Choice.RecordDemo = Kind == CommandKind::Record;
     Choice.PlayDemo = Kind == CommandKind::Playback;
     if (const auto missing =

@@ -4,7 +4,7 @@
 // What Run, Launch, Record and Playback would start right now, spelt out,
 // for showing and copying the command outside the program.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 #include "launch/CommandLine.h"
 #include "launch/RunProgram.h"
 
@@ -42,6 +42,6 @@ std::string LauncherFileName(const CommandPlan& Command);
 
 // Choice as the main window reads it; its run mode is replaced by Kind's.
 // Record's demo goes where Record would put it.
-CommandPlan PlanCommand(const ProgramState& State, Selection Choice, CommandKind Kind);
+CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKind Kind);
 
 } // namespace kb

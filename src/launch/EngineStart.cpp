@@ -25,7 +25,7 @@ bool IsFolder(const std::string& Path) {
 
 } // namespace
 
-EngineFiles RunFiles(const ProgramState& State, const Selection& Choice) {
+EngineFiles RunFiles(const LaunchRecords& State, const Selection& Choice) {
     EngineFiles files = LaunchFiles(State, Choice);
     for (const std::string& file : State.PWads.Items()) {
         files.Read.push_back(file);
@@ -38,7 +38,7 @@ EngineFiles RunFiles(const ProgramState& State, const Selection& Choice) {
     return files;
 }
 
-EngineFiles LaunchFiles(const ProgramState& State, const Selection& Choice) {
+EngineFiles LaunchFiles(const LaunchRecords& State, const Selection& Choice) {
     EngineFiles files;
     if (Choice.IWad >= 0 && Choice.IWad < State.IWadCount()) {
         files.Read.push_back(State.IWads[static_cast<std::size_t>(Choice.IWad)].Value);
@@ -71,7 +71,7 @@ std::vector<std::string> FlatpakRunArguments(const std::string& Id, const Engine
     return arguments;
 }
 
-EnginePlan PlanEngineStart(const ProgramState& State, const EngineInfo& Engine,
+EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
                            const std::string& Arguments, const EngineFiles& Files) {
     EnginePlan plan;
     if (Engine.Path.empty()) {
@@ -96,7 +96,7 @@ EnginePlan PlanEngineStart(const ProgramState& State, const EngineInfo& Engine,
     return plan;
 }
 
-ProgramStart StartEngine(Desktop& desktop, const ProgramState& State, const EngineInfo& Engine,
+ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
                          const std::string& Arguments, const EngineFiles& Files, bool Wait) {
     const EnginePlan plan = PlanEngineStart(State, Engine, Arguments, Files);
     if (!plan.Reason.empty()) {

@@ -44,7 +44,7 @@ TEST(EngineStart, FlatpakRunIsGivenEachFolderOnceAndTheEngineArgumentsUnchanged)
 
 TEST(EngineStart, AFlatpakEngineWithoutFlatpakIsNotStartedAndSaysWhy) {
     TempDir dir;
-    ProgramState state;
+    LaunchRecords state;
     state.EngineSearchPath = {dir.str()};
     EngineInfo engine;
     engine.Executable = "port";
@@ -72,7 +72,7 @@ TEST(EngineStart, AFlatpakEngineWithoutFlatpakIsNotStartedAndSaysWhy) {
 // and through flatpak; an engine found nowhere gives Run's message.
 TEST(EngineStart, TheCommandPlanIsWhatRunStarts) {
     TempDir dir;
-    ProgramState state;
+    LaunchRecords state;
     state.EngineSearchPath = {dir.str()};
     WriteExecutable(dir.file("flatpak"), "#!/bin/sh\n");
     WriteExecutable(dir.file("port"), "#!/bin/sh\n");
