@@ -115,7 +115,13 @@ frmCommandLine::frmCommandLine(ProgramState& state, Desktop& desktop, Forms& for
     connect(cmdScript, &QPushButton::clicked, this, &frmCommandLine::cmdScript_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
     if (forms_.Main != nullptr) {
-        connect(forms_.Main, &frmMain::choicesChanged, this, &frmCommandLine::Refresh);
+        // Hidden, it is rebuilt when shown: a drop of many files changes the
+        // choices once per file, and each rebuild lists every argument.
+        connect(forms_.Main, &frmMain::choicesChanged, this, [this] {
+            if (isVisible()) {
+                Refresh();
+            }
+        });
     }
 }
 
