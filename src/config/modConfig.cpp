@@ -303,7 +303,7 @@ ConfigResult LoadSettings(ProgramState& State) {
     return std::nullopt;
 }
 
-ConfigResult SaveSettings(ProgramState& State) {
+void StoreLists(ProgramState& State) {
     const NodePtr root = State.Config.Root();
 
     const NodePtr iwads = EmptiedList(*root, "iwads");
@@ -326,7 +326,10 @@ ConfigResult SaveSettings(ProgramState& State) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         pwads->Add(std::to_string(i), files[i]);
     }
+}
 
+ConfigResult SaveSettings(ProgramState& State) {
+    StoreLists(State);
     return WriteConfigFile(State);
 }
 

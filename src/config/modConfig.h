@@ -83,9 +83,12 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName);
 // On a problem Config and the records keep what they held.
 ConfigResult LoadSettings(ProgramState& State);
 
-// Writes IWads, the engines' Path and Options and PWads into Config and saves
-// it to ConfigFile. The list nodes keep their place and are numbered from "0";
-// one that is missing or holds no node is made anew (at the end when missing).
+// Writes IWads, the engines' Path and Options and PWads into Config. The
+// list nodes keep their place and are numbered from "0"; one that is missing
+// or holds no node is made anew (at the end when missing).
+void StoreLists(ProgramState& State);
+
+// StoreLists, then WriteConfigFile.
 ConfigResult SaveSettings(ProgramState& State);
 
 // Writes Config to ConfigFile as it stands (the first start writes the
