@@ -14,28 +14,45 @@ BackgroundSave::~BackgroundSave() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        waiting_.reset();
+        if (waiting_) {
+            done_.push_back(std::move(waiting_));
+        }
     }
     wake_.notify_all();
     thread_.join();
+    ReleaseDone();
 }
 
 void BackgroundSave::Submit(ProgramState& State) {
-    StoreLists(State);
+    ReleaseDone();
     auto copy = std::make_unique<ProgramState>();
     copy->Layout = State.Layout;
     copy->ConfigFile = State.ConfigFile;
-    copy->Config = clsConfiguration(State.Config.Root(false));
+    copy->Config = SettingsSnapshot(State);
+    std::unique_ptr<ProgramState> replaced;
     {
         std::lock_guard lock(mutex_);
+        replaced = std::move(waiting_);
         waiting_ = std::move(copy);
     }
     wake_.notify_all();
 }
 
 void BackgroundSave::Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+    }
+    ReleaseDone();
+}
+
+void BackgroundSave::ReleaseDone() {
+    std::vector<std::unique_ptr<ProgramState>> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(done_);
+    }
+    done.clear();
 }
 
 int BackgroundSave::Writes() const {
@@ -64,9 +81,8 @@ void BackgroundSave::Work() {
                 written = true;
             }
         }
-        copy.reset(); // a large tree is freed here too, not on the windows' thread
-
         lock.lock();
+        done_.push_back(std::move(copy));
         busy_ = false;
         writes_ += written ? 1 : 0;
         if (!waiting_) {

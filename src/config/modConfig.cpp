@@ -328,6 +328,20 @@ void StoreLists(ProgramState& State) {
     }
 }
 
+clsConfiguration SettingsSnapshot(ProgramState& State) {
+    StoreLists(State);
+    const SettingsNode& root = *State.Config.Root();
+    NodePtr copy = SettingsNode::Create();
+    copy->Reserve(root.Entries().size());
+    for (const auto& [key, value] : root.Entries()) {
+        const NodePtr* node = std::get_if<NodePtr>(&value);
+        const std::string_view name = key;
+        const bool list = name == "iwads" || name == "engines" || name == "pwads";
+        copy->Add(name, node && *node && list ? SettingValue(CopyNode(**node)) : value);
+    }
+    return clsConfiguration(std::move(copy));
+}
+
 ConfigResult SaveSettings(ProgramState& State) {
     StoreLists(State);
     return WriteConfigFile(State);
