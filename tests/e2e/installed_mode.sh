@@ -26,7 +26,7 @@ mkdir -p "$config/engines"
 write_engine_file "$config" woof.cfg "Test Engine" kb-test-engine
 before=$(snapshot "$prefix")
 
-start_app "$prefix/bin"
+start_app "$prefix/games"
 id=$(wait_window)
 [[ -f "$config/kestrelbay.cfg" ]] || fail "the defaults were not written to $config"
 press "$id" Escape
@@ -46,7 +46,7 @@ grep -qxF $'\t\tpath = "'"$work/bin"'";' <<<"$engine" || fail "engine folder: $e
 
 # Choose the engine (the sixth file, woof.cfg) and the game; Enter runs it.
 sed -i 's/^engine = -1;/engine = 5;/; s/^iwad = -1;/iwad = 0;/' "$config/kestrelbay.cfg"
-start_app "$prefix/bin"
+start_app "$prefix/games"
 id=$(wait_window)
 press "$id" Return
 ran=$(read_log "$log")
