@@ -49,8 +49,18 @@ build() { # <folder> <cmake options>...
     cmake -S . -B "$folder" -G Ninja -DKB_WERROR=ON "$@"
     cmake --build "$folder" -j "$jobs"
 }
+# A test that skips itself (exit 77: a tool or a user it needs is missing)
+# is named again at the very end, so that a skip never hides in a pass.
+skipped=()
 run_tests() { # <folder>
-    ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$jobs"
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$jobs" | tee "$1/ctest.log"
+    local name reason
+    while read -r name; do
+        # Its reason: the "skipped: ..." line it printed (ctest keeps all output).
+        reason=$(awk -v name="$name" '/^[0-9]+\/[0-9]+ Testing: / { current = $3 }
+            current == name && /^skipped: / { print; exit }' "$1/Testing/Temporary/LastTest.log")
+        skipped+=("$1: $name${reason:+ ($reason)}")
+    done < <(sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$1/ctest.log")
 }
 
 echo "== build"
@@ -105,4 +115,9 @@ for target in build-fuzz/fuzz/fuzz_*; do
     fi
 done
 [[ ${#failed[@]} -eq 0 ]] || { echo "== fuzzing failed: ${failed[*]}" >&2; exit 1; }
-echo "== all tests passed"
+if [[ ${#skipped[@]} -gt 0 ]]; then
+    echo "== all tests passed, but ${#skipped[@]} did not run:"
+    printf '   %s\n' "${skipped[@]}"
+else
+    echo "== all tests passed"
+fi
