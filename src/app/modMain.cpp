@@ -137,8 +137,25 @@ bool modMain::Main() {
         QObject::connect(application, &QCoreApplication::aboutToQuit, main_.get(),
                          [this] { ShutDown(); });
 #ifndef QT_NO_SESSIONMANAGER
+        // The desktop session is ending, or may be (a logout can still be
+        // cancelled, so Qt asks not to quit here): the settings go to disk
+        // now, and whatever ends the program next saves again.
         QObject::connect(application, &QGuiApplication::commitDataRequest, main_.get(),
-                         [this](QSessionManager&) { ShutDown(); });
+                         [this](QSessionManager& manager) {
+                             if (shuttingDown_) {
+                                 return;
+                             }
+                             autoSave_->Finish();
+                             if (auto problem = SaveSettings(state_)) {
+                                 if (manager.allowsInteraction()) {
+                                     desktop_.MessageBox(problem->message, IconFor(*problem));
+                                     manager.release();
+                                 } else {
+                                     std::fprintf(stderr, "kestrelbay: %s\n",
+                                                  problem->message.c_str());
+                                 }
+                             }
+                         });
 #endif
     }
     static std::once_flag registered;

@@ -35,7 +35,8 @@ public:
 
     // Saves the settings, closes the windows and ends the event loop. Runs
     // once; later calls (a close request while shutting down) do nothing.
-    // SIGTERM, SIGHUP, SIGINT and the end of the desktop session run it too.
+    // SIGTERM, SIGHUP, SIGINT and the application's quitting run it too; the
+    // session manager's request to save writes the same file without ending.
     void ShutDown();
 
     // The save of ShutDown when the windows cannot be used any more (the
