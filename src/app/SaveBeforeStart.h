@@ -24,15 +24,13 @@ public:
                          const std::string& defaultText) override {
         return desktop_.InputBox(prompt, title, defaultText);
     }
-    std::vector<std::string> ChooseOpenFiles(const OpenFileRequest& request) override {
-        return desktop_.ChooseOpenFiles(request);
+    std::vector<std::string> AskOpenFiles(const OpenFileRequest& request) override {
+        return desktop_.AskOpenFiles(request);
     }
-    SaveFileAnswer ChooseSaveFile(const SaveFileRequest& request) override {
-        return desktop_.ChooseSaveFile(request);
+    SaveFileAnswer AskSaveFile(const SaveFileRequest& request) override {
+        return desktop_.AskSaveFile(request);
     }
-    std::string ChooseFolder(const std::string& title) override {
-        return desktop_.ChooseFolder(title);
-    }
+    std::string AskFolder(const std::string& title) override { return desktop_.AskFolder(title); }
     std::optional<ProcessId> StartProcess(const std::string& program,
                                           const std::vector<std::string>& arguments,
                                           const std::string& workingDirectory) override {

@@ -6,8 +6,8 @@
 #include "config/Discovery.h"
 #include "config/ProgramLayout.h"
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtDesktop.h"
-#include "desktop/qt/QtText.h"
+#include "qtdesktop/QtDesktop.h"
+#include "ui/QtText.h"
 
 #include <filesystem>
 #include <string>

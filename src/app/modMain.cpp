@@ -118,9 +118,9 @@ bool modMain::Main() {
     QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
     main_->Form_Load();
     forms_.Setup = new frmSetup(state_, windowsDesktop, forms_, main_.get());
-    forms_.EngineSettings = new frmEngineSettings(state_, windowsDesktop, forms_, main_.get());
-    forms_.DemoSave = new frmDemoSave(state_, windowsDesktop, forms_, main_.get());
-    forms_.Credits = new frmCredits(state_, windowsDesktop, forms_, main_.get());
+    forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
+    forms_.DemoSave = new frmDemoSave(state_, windowsDesktop, main_.get());
+    forms_.Credits = new frmCredits(state_, windowsDesktop, main_.get());
     ApplySharedFont(forms_);
     forms_.Setup->SetupLists();
 

@@ -22,14 +22,6 @@ namespace {
 constexpr std::string_view kEngineFileType = "Kestrelbay engine file";
 constexpr std::string_view kSettingsFileType = "Kestrelbay Configuration file";
 
-// "lastdir" holds folders without a trailing "/", like the file choosers store them.
-std::string FolderText(std::string Folder) {
-    while (Folder.size() > 1 && Folder.back() == '/') {
-        Folder.pop_back();
-    }
-    return Folder;
-}
-
 // The text form of a key of Node; "" when absent. Never adds the key.
 std::string TextOf(const SettingsNode& Node, std::string_view Key) {
     const SettingValue* value = Node.Find(Key);
@@ -165,8 +157,10 @@ void CreateDefaultSettings(ProgramState& State) {
     root->Add("respawnmonsters", std::int16_t{0});
     root->Add("deathmatch", std::int16_t{0});
     root->Add("parameters", std::string());
+    // "lastdir" holds folders without a trailing "/", like the file choosers store them.
     root->Add("lastdir",
-              FolderText(State.Layout.Installed ? State.Layout.HomeFolder : State.ProgramFolder));
+              std::string(WithoutTrailingSlash(State.Layout.Installed ? State.Layout.HomeFolder
+                                                                      : State.ProgramFolder)));
     root->Add("iwads", SettingsNode::Create());
     root->Add("engines", SettingsNode::Create());
     root->Add("pwads", SettingsNode::Create());

@@ -2,6 +2,8 @@
 #include "launch/RunProgram.h"
 
 #include "desktop/Desktop.h"
+#include "text/PathText.h"
+#include "text/UrlScheme.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool IsAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -30,17 +24,7 @@ std::string CompleteName(const std::string& programFolder, const std::string& fi
     if (fileName.find_first_of("/\\:") != std::string::npos || programFolder.empty()) {
         return fileName;
     }
-    std::string folder = programFolder;
-    while (!folder.empty() && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder + "/" + fileName;
-}
-
-// The folder of a file's path with its trailing "/" ("" for a bare name).
-std::string FolderWithSeparator(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return JoinPath(WithoutTrailingSlash(programFolder), fileName);
 }
 
 enum class Target { Program, Document, Missing };
@@ -65,8 +49,8 @@ Target Classify(const std::string& name) {
 bool Start(Desktop& desktop, const std::string& name, const std::string& arguments, bool wait) {
     // What FolderOfFile gives for a file known to exist, without asking the
     // file system again.
-    const auto process =
-        desktop.StartProcess(name, SplitArguments(arguments), FolderWithSeparator(name));
+    const auto process = desktop.StartProcess(name, SplitArguments(arguments),
+                                              std::string(FolderThroughLastSlash(name)));
     if (!process) {
         return false;
     }
@@ -140,7 +124,7 @@ std::string FolderOfFile(const std::string& FileName) {
     const fs::file_status status = fs::status(FileName, error);
     switch (status.type()) {
     case fs::file_type::regular:
-        return FolderWithSeparator(FileName);
+        return std::string(FolderThroughLastSlash(FileName));
     case fs::file_type::none: // the lookup itself failed: a name too long, a loop of links...
         return "";
     default: // not found, or not an ordinary file
@@ -179,20 +163,6 @@ std::vector<std::string> SplitArguments(std::string_view Arguments) {
         pieces.push_back(std::move(piece));
     }
     return pieces;
-}
-
-bool HasUrlScheme(std::string_view Text) {
-    const auto colon = Text.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(Text[0])) {
-        return false;
-    }
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = Text[i];
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace kb

@@ -62,9 +62,4 @@ std::string FolderOfFile(const std::string& FileName);
 // pieces vanish.
 std::vector<std::string> SplitArguments(std::string_view Arguments);
 
-// Whether Text begins with a web address scheme ("https:", "mailto:"): a
-// letter, then letters, digits, "+", "-" or ".", then ":". A single letter
-// before the colon is a drive letter ("C:\games"), not a scheme.
-bool HasUrlScheme(std::string_view Text);
-
 } // namespace kb

@@ -3,12 +3,13 @@
 
 #include "config/CreditLinks.h"
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/RunProgram.h"
+#include "text/UrlScheme.h"
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 #include "ui/Twips.h"
 
@@ -87,10 +88,10 @@ int PlaceAt(QLabel& label, int left, int most) {
 
 } // namespace
 
-frmCredits::frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
+frmCredits::frmCredits(ProgramState& state, Desktop& desktop, QWidget* parent)
     : FixedDialog(parent, "frmCredits", QStringLiteral("Kestrelbay credits"), kClientWidth,
                   kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state), desktop_(desktop) {
     CreateControls();
     const int missing = ApplyLayout(*this, kLayout);
     Q_ASSERT(missing == 0);
@@ -107,7 +108,7 @@ frmCredits::frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWid
     SetCaptionRoom(*lblIconCredit, lblIconLink->x() - lblIconCredit->x());
 
     cmdOK->setDefault(true);
-    cmdOK->setFocus();
+    SetFirstControl(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(lblCodeLink, &LinkLabel::clicked, this, [this] { OpenLink(codeLink_); });
     connect(lblIconLink, &LinkLabel::clicked, this, [this] { OpenLink(iconLink_); });

@@ -3,15 +3,16 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/Demo.h"
 #include "launch/DemoFiles.h"
 #include "settings/SettingValue.h"
 #include "ui/ControlLayout.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/modDialog.h"
 
 #include <array>
+#include <limits>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,15 +51,17 @@ std::string MessageFor(const DemoFileError& error, const std::string& target) {
 
 } // namespace
 
-frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
+frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, QWidget* parent)
     : FixedDialog(parent, "frmDemoSave", QStringLiteral("Save demo"), kClientWidth, kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state), desktop_(desktop) {
     // Made in tab order, which is also the order the focus moves in.
     cmdBrowse = Make<QPushButton>(this, "cmdBrowse", QStringLiteral("Browse..."));
     cmdDiscard = Make<QPushButton>(this, "cmdDiscard", QStringLiteral("Discard"));
     cmdSave = Make<QPushButton>(this, "cmdSave", QStringLiteral("Save"));
     lblSaveDemo = Make<QLabel>(this, "lblSaveDemo", QStringLiteral("Save demo to..."));
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
+    // Qt's default limit of 32,767 characters would cut a long "lastdir".
+    txtDemoFile->setMaxLength(std::numeric_limits<int>::max());
     ApplyLayout(*this, kLayout);
     setTabOrder(cmdBrowse, cmdDiscard);
     setTabOrder(cmdDiscard, cmdSave);
@@ -66,6 +69,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
 
     cmdSave->setDefault(true);
     SetCancelButton(cmdDiscard);
+    SetFirstControl(cmdBrowse);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmDemoSave::cmdBrowse_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmDemoSave::cmdSave_Click);
     connect(cmdDiscard, &QPushButton::clicked, this, &frmDemoSave::cmdDiscard_Click);

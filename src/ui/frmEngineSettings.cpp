@@ -2,11 +2,11 @@
 #include "ui/frmEngineSettings.h"
 
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 
 #include <array>
@@ -80,16 +80,16 @@ void SetCaption(QCheckBox& box, const QString& caption) {
 
 } // namespace
 
-frmEngineSettings::frmEngineSettings(ProgramState& state, Desktop& desktop, Forms& forms,
-                                     QWidget* parent)
+frmEngineSettings::frmEngineSettings(ProgramState& state, QWidget* parent)
     : FixedDialog(parent, "frmEngineSettings", QStringLiteral("Engine settings"), kClientWidth,
                   kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state) {
     CreateControls();
     const int missing = ApplyLayout(*this, kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
+    SetFirstControl(chkOptions[0]);
     cmdAccept->setDefault(true);
     connect(cmdAccept, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -4,10 +4,10 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "text/AsciiText.h"
 #include "ui/ComboMapBox.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmMain.h"
 #include "wad/MapList.h"
 

@@ -4,13 +4,13 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
 
@@ -205,18 +205,19 @@ void frmMain::cmdRun_Click() {
 
 void frmMain::RunGame() {
     Selection choice = ReadSelection();
-    if (const auto missing = ValidateSelection(state_, choice, true)) {
+    if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, true)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
     const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
     if (RecordDemo) {
         // Record has chosen where the recording goes.
-        choice.DemoFileName =
-            forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName : TemporaryDemoFile(engine);
+        choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
+                                                         : EngineFolderDemoFile(engine);
     }
-    const ProgramStart start = StartProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
-                                            RunCommandLine(state_, choice), kShow, RecordDemo);
+    const ProgramStart start = StartProgram(
+        desktop_, state_.ProgramFolder, EngineProgram(engine),
+        RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice), kShow, RecordDemo);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
@@ -224,13 +225,13 @@ void frmMain::RunGame() {
 
 void frmMain::cmdLaunch_Click() {
     const Selection choice = ReadSelection();
-    if (const auto missing = ValidateSelection(state_, choice, false)) {
+    if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, false)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
     const ProgramStart start =
-        StartProgram(desktop_, state_.ProgramFolder, EngineProgram(state_, choice.Engine),
-                     LaunchCommandLine(state_, choice), kShow, false);
+        StartProgram(desktop_, state_.ProgramFolder, EngineProgram(state_.Engines, choice.Engine),
+                     LaunchCommandLine(state_.Engines, state_.IWads, choice), kShow, false);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kLaunchFailedMessage, start),
                             MessageIcon::Exclamation);

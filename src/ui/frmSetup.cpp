@@ -3,13 +3,13 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "settings/SettingValue.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 #include "ui/ControlLayout.h"
 #include "ui/Forms.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/Twips.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
@@ -157,7 +157,7 @@ void frmSetup::CreateLists() {
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
-    lvwIWADs->setFocus(); // the first stop of the keyboard
+    SetFirstControl(lvwIWADs);
     connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
     connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
 }
