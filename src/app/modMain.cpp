@@ -15,10 +15,12 @@
 #include "ui/frmSetup.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -105,10 +107,17 @@ bool modMain::Main() {
     // cannot be created there are none, and nothing else is lost.
     LoadAutoDetect(state_);
 
-    // Only the first start offers the installed games: later the list is the
-    // user's own, and a game removed from it stays removed.
+    // Games installed since the last start join the list; one the user
+    // removed stays removed.
+    if (!AddFoundIWads(state_, state_.IWadSearchPath)) {
+        desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
+    }
     if (firstStart) {
-        AddFoundIWads(state_, state_.IWadSearchPath);
+        // Run starts a game at once: the first engine found, and the game a
+        // new player most likely wants.
+        state_.Config.WriteSetting("engine",
+                                   static_cast<std::int16_t>(FirstFoundEngine(state_.Engines)));
+        state_.Config.WriteSetting("iwad", static_cast<std::int16_t>(PreferredIWad(state_.IWads)));
     }
 
     // Created hidden, in this order; the main window loads its choices first.
@@ -121,7 +130,7 @@ bool modMain::Main() {
     forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
     forms_.DemoSave = new frmDemoSave(state_, windowsDesktop, main_.get());
     forms_.Credits = new frmCredits(state_, windowsDesktop, main_.get());
-    ApplySharedFont(forms_);
+    ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
     main_->show();

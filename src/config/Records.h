@@ -30,6 +30,9 @@ struct EngineInfo {
     std::vector<NameValue> FileTypes;
     std::vector<NameValue> Parameters;
     std::string Path;
+    // The engine's Flathub application id ("" when it has none): without a
+    // program of its own it may be installed as a Flatpak.
+    std::string Flatpak;
     // Options[j]: Parameters[j] is switched on. Only the first sixteen
     // parameters can be.
     EngineOptions Options{};

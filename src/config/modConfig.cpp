@@ -243,6 +243,11 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     }
     engine.Executable = TextOf(*root, "executable");
     engine.DemoExt = TextOf(*root, "demoext");
+    engine.Flatpak = TextOf(*root, "flatpak");
+    // The id names a file among Flatpak's launchers.
+    if (engine.Flatpak.find('/') != std::string::npos || engine.Flatpak.starts_with('.')) {
+        engine.Flatpak.clear();
+    }
     engine.Parameters = ReadList(*root, "parameters", "-");
     engine.FileTypes = ReadList(*root, "filetypes", "");
     State.Engines.push_back(std::move(engine));
@@ -277,6 +282,14 @@ ConfigResult LoadSettings(ProgramState& State) {
         }
     }
 
+    State.RemovedIWads.clear();
+    if (NodePtr removed = NodeOf(*root, "removediwads")) {
+        State.RemovedIWads.reserve(removed->Entries().size());
+        for (const auto& entry : removed->Entries()) {
+            State.RemovedIWads.push_back(ValueText(entry.second));
+        }
+    }
+
     const NodePtr engines = NodeOf(*root, "engines");
     for (EngineInfo& engine : State.Engines) {
         engine.Path.clear();
@@ -304,6 +317,14 @@ void StoreLists(ProgramState& State) {
     for (std::size_t i = 0; i < State.IWads.size(); ++i) {
         const NameValue& iwad = State.IWads[i];
         iwads->Add(std::to_string(i), iwad.Name + "|" + iwad.Value);
+    }
+
+    // Made only once a game has been removed.
+    if (!State.RemovedIWads.empty() || root->Find("removediwads") != nullptr) {
+        const NodePtr removed = EmptiedList(*root, "removediwads");
+        for (std::size_t i = 0; i < State.RemovedIWads.size(); ++i) {
+            removed->Add(std::to_string(i), State.RemovedIWads[i]);
+        }
     }
 
     const NodePtr engines = EmptiedList(*root, "engines");

@@ -25,6 +25,8 @@ struct ProgramState {
     // main() fills them from the environment; empty means nowhere.
     std::vector<std::string> EngineSearchPath;
     std::vector<std::string> IWadSearchPath;
+    // The exports/bin folders of the Flatpak installations, in order.
+    std::vector<std::string> FlatpakSearchPath;
 
     // The arguments the program was started with, after its own name. Each
     // one stands for a path (the shell has already removed the quotes).
@@ -38,6 +40,9 @@ struct ProgramState {
 
     std::vector<NameValue> IWads;
     std::int32_t IWadCount() const { return static_cast<std::int32_t>(IWads.size()); }
+    // The paths of the game WADs the user removed from the list: start-up
+    // never adds them again.
+    std::vector<std::string> RemovedIWads;
 
     clsStringArray PWads;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/DemoFiles.h"
 
+#include "config/Discovery.h"
 #include "files/FileDescriptor.h"
 #include "files/ReplaceFile.h"
 #include "text/PathText.h"
@@ -109,7 +110,8 @@ bool IsWritableFolder(const std::string& Folder) {
 
 std::string RecordingDemoFile(const EngineInfo& Engine, const std::string& SettingsFile,
                               bool Installed) {
-    if (!Installed && IsWritableFolder(Engine.Path)) {
+    // A Flatpak engine's folder is Flatpak's own list of exported launchers.
+    if (!Installed && !IsFlatpakEngine(Engine) && IsWritableFolder(Engine.Path)) {
         return EngineFolderDemoFile(Engine);
     }
     std::string folder = FolderOrDot(SettingsFile);

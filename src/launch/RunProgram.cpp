@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace kb {
 
@@ -62,31 +63,57 @@ bool Start(Desktop& desktop, const std::string& name, const std::string& argumen
 
 } // namespace
 
-ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
-                          const std::string& FileName, const std::string& Arguments,
-                          [[maybe_unused]] int ShowCmd, bool Wait) {
-    const std::string name = CompleteName(ProgramFolder, FileName);
+namespace {
+
+// Why Name cannot be started as a program; "" when it can.
+std::string NotAProgram(const std::string& name) {
     // The file system would see only the part before a NUL.
     if (name.find('\0') != std::string::npos) {
-        return {false, "The file " + name.substr(0, name.find('\0')) + " does not exist."};
+        return "The file " + name.substr(0, name.find('\0')) + " does not exist.";
     }
     std::error_code error;
     const fs::file_status status = fs::status(name, error);
     if (!fs::exists(status)) {
-        return {false, "The file " + name + " does not exist."};
+        return "The file " + name + " does not exist.";
     }
     if (status.type() != fs::file_type::regular) {
-        return {false, status.type() == fs::file_type::directory
-                           ? name + " is a folder, not a program."
-                           : name + " is not a program file."};
+        return status.type() == fs::file_type::directory ? name + " is a folder, not a program."
+                                                         : name + " is not a program file.";
     }
     // Whether this user may run it, as the start itself will ask.
     if (::access(name.c_str(), X_OK) != 0) {
-        return {false, "The file " + name +
-                           " is not executable: it lacks the permission to run "
-                           "as a program."};
+        return "The file " + name +
+               " is not executable: it lacks the permission to run as a program.";
+    }
+    return {};
+}
+
+} // namespace
+
+ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
+                          const std::string& FileName, const std::string& Arguments,
+                          [[maybe_unused]] int ShowCmd, bool Wait) {
+    const std::string name = CompleteName(ProgramFolder, FileName);
+    if (std::string reason = NotAProgram(name); !reason.empty()) {
+        return {false, std::move(reason)};
     }
     return {Start(desktop, name, Arguments, Wait), ""};
+}
+
+ProgramStart StartProgramWith(Desktop& desktop, const std::string& Program,
+                              const std::vector<std::string>& Arguments,
+                              const std::string& WorkingFolder, bool Wait) {
+    if (std::string reason = NotAProgram(Program); !reason.empty()) {
+        return {false, std::move(reason)};
+    }
+    const auto process = desktop.StartProcess(Program, Arguments, WorkingFolder);
+    if (!process) {
+        return {false, ""};
+    }
+    if (Wait) {
+        desktop.WaitForProcess(*process);
+    }
+    return {true, ""};
 }
 
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,

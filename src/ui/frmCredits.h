@@ -25,6 +25,7 @@ public:
     ~frmCredits() override;
 
 protected:
+    void LayOutExtras() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 

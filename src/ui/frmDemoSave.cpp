@@ -62,7 +62,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, QWidget* parent)
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
     // Qt's default limit of 32,767 characters would cut a long "lastdir".
     txtDemoFile->setMaxLength(std::numeric_limits<int>::max());
-    ApplyLayout(*this, kLayout);
+    SetLayout(kLayout);
     setTabOrder(cmdBrowse, cmdDiscard);
     setTabOrder(cmdDiscard, cmdSave);
     setTabOrder(cmdSave, txtDemoFile);

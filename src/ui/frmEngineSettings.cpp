@@ -85,7 +85,7 @@ frmEngineSettings::frmEngineSettings(ProgramState& state, QWidget* parent)
                   kClientHeight),
       state_(state) {
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
@@ -112,9 +112,10 @@ void frmEngineSettings::CreateControls() {
     lblParametersCaption =
         Make<QLabel>(this, "lblParametersCaption", QStringLiteral("Command line parameters"));
 
-    // A read-only field to look at.
+    // A read-only field to look at: the style's one-line outline, not a
+    // sunken panel, whose light edges vanish on the light field.
     lblParameters = Make<ElidedLabel>(this, "lblParameters");
-    lblParameters->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblParameters->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     lblParameters->setBackgroundRole(QPalette::Light); // the 3-D highlight colour
     lblParameters->setAutoFillBackground(true);
     lblParameters->setMargin(2);

@@ -6,6 +6,7 @@
 #include "desktop/Desktop.h"
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
+#include "launch/EngineStart.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
@@ -215,9 +216,10 @@ void frmMain::RunGame() {
         choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
                                                          : EngineFolderDemoFile(engine);
     }
-    const ProgramStart start = StartProgram(
-        desktop_, state_.ProgramFolder, EngineProgram(engine),
-        RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice), kShow, RecordDemo);
+    const ProgramStart start =
+        StartEngine(desktop_, state_, engine,
+                    RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice),
+                    RunFiles(state_, choice), RecordDemo);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
@@ -230,8 +232,9 @@ void frmMain::cmdLaunch_Click() {
         return;
     }
     const ProgramStart start =
-        StartProgram(desktop_, state_.ProgramFolder, EngineProgram(state_.Engines, choice.Engine),
-                     LaunchCommandLine(state_.Engines, state_.IWads, choice), kShow, false);
+        StartEngine(desktop_, state_, state_.Engines[static_cast<std::size_t>(choice.Engine)],
+                    LaunchCommandLine(state_.Engines, state_.IWads, choice),
+                    LaunchFiles(state_, choice), false);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kLaunchFailedMessage, start),
                             MessageIcon::Exclamation);

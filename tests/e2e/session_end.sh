@@ -20,10 +20,10 @@ change_parameters() {
     local id
     id=$(wait_window)
     # The box: 2340 + 240, 1020 + 2820 twips, 4815 x 315; About: 360, 4680, 1575 x 675.
-    xdotool mousemove --window "$id" $(((2580 + 4815 / 2) / 15)) $(((3840 + 315 / 2) / 15)) click 1
+    click_twips "$id" 2580 3840 4815 315
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --clearmodifiers -- "$1"
-    xdotool mousemove --window "$id" $(((360 + 1575 / 2) / 15)) $(((4680 + 675 / 2) / 15)) click 1
+    click_twips "$id" 360 4680 1575 675
     wait_named 'Kestrelbay credits' >/dev/null
 }
 expect_saved() {

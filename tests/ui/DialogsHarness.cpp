@@ -18,7 +18,7 @@ void DialogsHarness::LoadAll() {
 
 void DialogsHarness::StartUp() {
     MakeAll();
-    ApplySharedFont(forms);
+    ApplySharedLayout(forms);
     setup->SetupLists();
 }
 
