@@ -10,8 +10,10 @@
 // established names as objectName.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QDialog>
 #include <QHash>
@@ -36,6 +38,7 @@ struct ProgramState;
 struct Selection;
 class Desktop;
 class PictureButton;
+class TitleTable;
 
 class frmMain : public QDialog {
     Q_OBJECT
@@ -122,6 +125,11 @@ private:
     // The selected entry of the map box, -1 when it shows another name.
     int MapIndex() const;
     std::string MapName() const;
+    // Looks the titles of the listed maps up again when the additional
+    // files have changed since; the list and its selection stay.
+    void RefreshMapTitles();
+    // The shipped titles of the original games, read when first needed.
+    const TitleTable& MapTitleTable();
 
     // The buttons that open the dialogs (frmMainDialogs.cpp).
     void ConnectDialogs();
@@ -162,6 +170,11 @@ private:
 
     // The four switches and their settings keys, in the order loading sets them.
     std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};
+
+    std::unique_ptr<TitleTable> titleTable_;
+    // The game and additional files the map box's titles come from.
+    std::string titledGame_;
+    std::vector<std::string> titledFiles_;
 
     bool unloading_ = false;
     bool shownBefore_ = false;

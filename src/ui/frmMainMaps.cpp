@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's map box: filled from the selected game, and the
-// first-map action, which puts the lowest map of an additional file into it.
+// The main window's map box: filled from the selected game with the maps'
+// titles, and the first-map action, which puts the lowest map of an
+// additional file into it.
 
+#include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
 #include "desktop/qt/QtText.h"
+#include "maptitles/TitleLookup.h"
+#include "maptitles/TitleTable.h"
 #include "text/AsciiText.h"
 #include "ui/ComboMapBox.h"
 #include "ui/PictureButton.h"
@@ -12,8 +16,11 @@
 #include "wad/MapList.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QComboBox>
@@ -43,11 +50,36 @@ void frmMain::cmbIWADs_Click() {
     // The map keeps its position, not its name: the third map stays third.
     int position = MapIndex();
     ComboMapBox maps(*cmbMaps);
-    FillMapList(state_.IWads[static_cast<std::size_t>(game)].Value, maps);
+    // One read of the game's directory gives the maps and its text lumps.
+    titledGame_ = state_.IWads[static_cast<std::size_t>(game)].Value;
+    titledFiles_ = state_.PWads.Items();
+    TitledMaps listed = ListTitledMaps(titledGame_, titledFiles_, MapTitleTable());
+    maps.SetMaps(std::move(listed.Maps));
+    maps.SetTitles(std::move(listed.Titles));
     if (position < 0 || position >= cmbMaps->count()) {
         position = 0;
     }
     SelectEntry(cmbMaps, position);
+}
+
+void frmMain::RefreshMapTitles() {
+    if (titledFiles_ == state_.PWads.Items() || titledGame_.empty()) {
+        return;
+    }
+    titledFiles_ = state_.PWads.Items();
+    std::vector<std::string> names;
+    for (int i = 0; i < cmbMaps->count(); ++i) {
+        names.push_back(ComboMapBox::ItemName(*cmbMaps, i));
+    }
+    ComboMapBox(*cmbMaps).SetTitles(TitlesOf(names, titledGame_, titledFiles_, MapTitleTable()));
+}
+
+const TitleTable& frmMain::MapTitleTable() {
+    if (!titleTable_) {
+        titleTable_ =
+            std::make_unique<TitleTable>(TitleTable::Load(DataFolder(state_) + "/maptitles.cfg"));
+    }
+    return *titleTable_;
 }
 
 void frmMain::cmbMaps_Click() {
@@ -74,7 +106,7 @@ void frmMain::itmUseFirstMap_Click() {
         return;
     }
     const std::string& path = state_.PWads.Item(file);
-    const std::optional<std::string> best = LowestMap(path);
+    const std::optional<std::string> best = LowestMapOfFile(path);
     if (!best) {
         desktop_.MessageBox("There are no map lumps in " + AsciiLower(path) + ".",
                             MessageIcon::Information);

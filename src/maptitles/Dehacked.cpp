@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "maptitles/Dehacked.h"
+
+#include "maptitles/TextLines.h"
+#include "maptitles/TitleLimits.h"
+#include "text/AsciiText.h"
+
+#include <array>
+#include <charconv>
+
+namespace kb {
+
+namespace {
+
+// The blocks of a patch; a line that opens one ends a [STRINGS] section.
+constexpr std::array<std::string_view, 11> kBlocks = {
+    "thing", "frame", "pointer", "sound", "ammo",  "weapon",
+    "cheat", "misc",  "sprite",  "text",  "patch",
+};
+
+std::string_view FirstWord(std::string_view line) {
+    return line.substr(0, line.find_first_of(" \t"));
+}
+
+bool OpensBlock(std::string_view line) {
+    const std::string word = AsciiLower(FirstWord(line));
+    for (const std::string_view block : kBlocks) {
+        if (word == block) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<long> Number(std::string_view text) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "Text 17 20": the two counts.
+bool TextCounts(std::string_view line, long& oldLength, long& newLength) {
+    std::string_view rest = TrimBlank(line.substr(FirstWord(line).size()));
+    const std::string_view first = FirstWord(rest);
+    const std::optional<long> a = Number(first);
+    const std::optional<long> b = Number(TrimBlank(rest.substr(first.size())));
+    if (!a || !b || *a < 0 || *b < 0) {
+        return false;
+    }
+    oldLength = *a;
+    newLength = *b;
+    return true;
+}
+
+// Takes count characters from the text, carriage returns not counted; gives
+// how many bytes they took.
+std::size_t TakeCharacters(std::string_view text, long count, std::string& out) {
+    std::size_t at = 0;
+    while (count > 0 && at < text.size()) {
+        const char c = text[at++];
+        if (c == '\r') {
+            continue;
+        }
+        if (out.size() < kMaxTitleLength * 4) {
+            out += c;
+        }
+        --count;
+    }
+    return at;
+}
+
+} // namespace
+
+std::string MapOfKey(std::string_view Key, Mission Game) {
+    const std::string key = AsciiUpper(Key);
+    std::string_view number;
+    if (key.starts_with("HUSTR_")) {
+        const std::string_view rest = std::string_view(key).substr(6);
+        if (rest.size() == 4 && rest[0] == 'E' && rest[2] == 'M' && rest[1] >= '0' &&
+            rest[1] <= '9' && rest[3] >= '0' && rest[3] <= '9') {
+            return std::string(rest);
+        }
+        if (Game != Mission::Doom2) {
+            return {};
+        }
+        number = rest;
+    } else if (key.starts_with("PHUSTR_") && Game == Mission::Plutonia) {
+        number = std::string_view(key).substr(7);
+    } else if (key.starts_with("THUSTR_") && Game == Mission::Tnt) {
+        number = std::string_view(key).substr(7);
+    } else {
+        return {};
+    }
+    const std::optional<long> n = Number(number);
+    if (!n || number.size() > 2) {
+        return {};
+    }
+    return MapOfNumber(*n).value_or(std::string());
+}
+
+void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& BuiltIn,
+                  MapTitles& Titles) {
+    TextLines lines(Text);
+    bool strings = false;
+    for (std::string_view line; lines.Next(line);) {
+        line = TrimBlank(line);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (line[0] == '[') {
+            strings = AsciiUpper(FirstWord(line)) == "[STRINGS]";
+            continue;
+        }
+        if (OpensBlock(line)) {
+            strings = false;
+            long oldLength = 0;
+            long newLength = 0;
+            if (AsciiLower(FirstWord(line)) != "text" || !TextCounts(line, oldLength, newLength)) {
+                continue;
+            }
+            std::string before;
+            std::string after;
+            const std::size_t taken = TakeCharacters(lines.Rest(), oldLength, before);
+            lines.Skip(taken + TakeCharacters(lines.Rest().substr(taken), newLength, after));
+            if (const auto found = BuiltIn.find(AsciiLower(before)); found != BuiltIn.end()) {
+                Titles.Set(found->second, after);
+            }
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!strings || equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string map = MapOfKey(TrimBlank(line.substr(0, equals)), Game);
+        std::string value(TrimBlank(line.substr(equals + 1)));
+        // A value may go on over lines that end in a backslash.
+        while (!value.empty() && value.back() == '\\' && lines.Next(line)) {
+            value.pop_back();
+            if (value.size() < kMaxTitleLength * 4) {
+                value += TrimBlank(line);
+            }
+        }
+        if (!map.empty()) {
+            Titles.Set(map, value);
+        }
+    }
+}
+
+} // namespace kb
