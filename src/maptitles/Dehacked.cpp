@@ -19,13 +19,29 @@ constexpr std::array<std::string_view, 11> kBlocks = {
 };
 
 std::string_view FirstWord(std::string_view line) {
-    return line.substr(0, line.find_first_of(" \t"));
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') {
+        ++end;
+    }
+    return line.substr(0, end);
+}
+
+bool SameWord(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (AsciiLower(word[k]) != lower[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool OpensBlock(std::string_view line) {
-    const std::string word = AsciiLower(FirstWord(line));
+    const std::string_view word = FirstWord(line);
     for (const std::string_view block : kBlocks) {
-        if (word == block) {
+        if (SameWord(word, block)) {
             return true;
         }
     }
@@ -111,14 +127,16 @@ void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& Built
             continue;
         }
         if (line[0] == '[') {
-            strings = AsciiUpper(FirstWord(line)) == "[STRINGS]";
+            strings = SameWord(FirstWord(line), "[strings]");
             continue;
         }
-        if (OpensBlock(line)) {
+        // Most lines set a thing's or frame's numbers: only a Text block
+        // and the [STRINGS] section are looked at further.
+        if ((line[0] == 'T' || line[0] == 't') && SameWord(FirstWord(line), "text")) {
             strings = false;
             long oldLength = 0;
             long newLength = 0;
-            if (AsciiLower(FirstWord(line)) != "text" || !TextCounts(line, oldLength, newLength)) {
+            if (!TextCounts(line, oldLength, newLength)) {
                 continue;
             }
             std::string before;
@@ -130,12 +148,23 @@ void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& Built
             }
             continue;
         }
-        const std::size_t equals = line.find('=');
-        if (!strings || equals == std::string_view::npos) {
+        if (!strings) {
             continue;
         }
-        const std::string map = MapOfKey(TrimBlank(line.substr(0, equals)), Game);
-        std::string value(TrimBlank(line.substr(equals + 1)));
+        if (OpensBlock(line)) {
+            strings = false;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = TrimBlank(line.substr(0, equals));
+        // Most strings are other texts: only the level names' keys hold "USTR_".
+        const std::string map = key.size() > 5 && key.find("USTR_") != std::string_view::npos
+                                    ? MapOfKey(key, Game)
+                                    : std::string();
+        std::string value(map.empty() ? std::string_view() : TrimBlank(line.substr(equals + 1)));
         // A value may go on over lines that end in a backslash.
         while (!value.empty() && value.back() == '\\' && lines.Next(line)) {
             value.pop_back();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace kb {
@@ -25,12 +26,48 @@ constexpr std::array<std::pair<std::string_view, TextLumpKind>, 6> kKinds = {{
     {"LANGUAGE", TextLumpKind::Language},
 }};
 
-// Whether an entry's name may be a text lump's: a test of the first byte,
-// so that a directory of a million lumps pays next to nothing.
-inline bool MayBeTextLump(std::uint8_t first) {
+// The text lumps' names as a directory holds them, NUL-padded, compared
+// as eight bytes at once, so that a directory of a million lumps pays next
+// to nothing; only a name with padding in front needs cleaning.
+std::uint64_t NameBits(const std::uint8_t* name) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, name, sizeof bits);
+    return bits;
+}
+
+// The first bytes a text lump's name can have, padding included.
+constexpr bool MayBeTextLump(std::uint8_t first) {
     return first == 'D' || first == 'M' || first == 'Z' || first == 'E' || first == 'U' ||
-           first == 'L' || first == 'd' || first == 'm' || first == 'z' || first == 'e' ||
-           first == 'u' || first == 'l' || first == ' ' || first == 0;
+           first == 'L' || first == ' ' || first == 0;
+}
+
+std::optional<TextLumpKind> KindOfEntryName(const std::uint8_t* name) {
+    static const std::array<std::pair<std::uint64_t, TextLumpKind>, 6> kBits = [] {
+        std::array<std::pair<std::uint64_t, TextLumpKind>, 6> bits{};
+        for (std::size_t k = 0; k < kKinds.size(); ++k) {
+            std::uint8_t padded[kWadNameSize] = {};
+            std::memcpy(padded, kKinds[k].first.data(), kKinds[k].first.size());
+            bits[k] = {NameBits(padded), kKinds[k].second};
+        }
+        return bits;
+    }();
+    const std::uint64_t bits = NameBits(name);
+    for (const auto& [known, kind] : kBits) {
+        if (bits == known) {
+            return kind;
+        }
+    }
+    if (name[0] != ' ' && name[0] != 0) {
+        return std::nullopt;
+    }
+    char buffer[kWadNameSize];
+    const std::string_view clean = CleanEntryName(name, buffer);
+    for (const auto& [known, kind] : kKinds) {
+        if (clean == known) {
+            return kind;
+        }
+    }
+    return std::nullopt;
 }
 
 // At most Limit bytes of a lump, no more than the file holds after Offset.
@@ -160,12 +197,15 @@ std::optional<TextLumpKind> TextLumpKindOf(std::string_view LumpName) {
 void WadTextFinder::Watch(const DirectoryReader::Piece& Piece) {
     for (std::int32_t k = 0; k < Piece.Count; ++k) {
         const std::uint8_t* entry = Piece.Entries + std::size_t(k) * kWadEntrySize;
-        if (!MayBeTextLump(entry[kWadNameAt]) || found_.size() >= kMaxTextLumps) {
+        if (found_.size() >= kMaxTextLumps) {
+            return;
+        }
+        const std::uint8_t second = entry[kWadNameAt + 1];
+        if (!MayBeTextLump(entry[kWadNameAt]) ||
+            (second != 'E' && second != 'A' && second != 'M' && entry[kWadNameAt] > ' ')) {
             continue;
         }
-        char buffer[kWadNameSize];
-        if (const std::optional<TextLumpKind> kind =
-                TextLumpKindOf(CleanEntryName(entry + kWadNameAt, buffer))) {
+        if (const std::optional<TextLumpKind> kind = KindOfEntryName(entry + kWadNameAt)) {
             found_.push_back({*kind, GetInt32LE(entry), GetInt32LE(entry + 4)});
         }
     }
