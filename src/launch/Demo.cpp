@@ -5,7 +5,7 @@
 
 namespace kb {
 
-std::string TemporaryDemoFile(const EngineInfo& Engine) {
+std::string EngineFolderDemoFile(const EngineInfo& Engine) {
     return Engine.Path + "/temp.lmp";
 }
 

@@ -17,9 +17,10 @@ inline constexpr std::string_view kNoDemoMessage =
     "support recording demos or it wasn't able to save the demo to the location that Kestrelbay "
     "specified.";
 
-// The file a recording engine writes: "temp.lmp" in the engine's folder,
-// whatever the engine's demo extension.
-std::string TemporaryDemoFile(const EngineInfo& Engine);
+// "temp.lmp" in the engine's folder, whatever the engine's demo extension:
+// where an engine records unless the program chooses another folder
+// (RecordingDemoFile, launch/DemoFiles.h).
+std::string EngineFolderDemoFile(const EngineInfo& Engine);
 
 // Text without its extension: everything before the last "." of the file
 // name; the whole text when the file name holds no ".". A dot in a folder

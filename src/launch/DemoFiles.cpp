@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/DemoFiles.h"
 
+#include "files/FileDescriptor.h"
+#include "files/ReplaceFile.h"
 #include "text/PathText.h"
 
 #include <algorithm>
@@ -42,9 +44,24 @@ std::string FolderOf(const std::string& path) {
     return start == 1 ? std::string("/") : path.substr(0, start - 1);
 }
 
-bool Matches(std::string_view name, std::string_view stem, std::string_view extension) {
-    return name.size() >= stem.size() + extension.size() && name.starts_with(stem) &&
-           name.ends_with(extension);
+// The temporary demo's own name, or that name with "-" and a number of at
+// least five digits before its extension ("temp-00002.lmp"), as engines
+// name a recording they write beside an earlier one.
+bool IsRecordingName(std::string_view name, std::string_view stem, std::string_view extension) {
+    if (name.size() < stem.size() + extension.size() || !name.starts_with(stem) ||
+        !name.ends_with(extension)) {
+        return false;
+    }
+    std::string_view between =
+        name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    if (between.empty()) {
+        return true;
+    }
+    if (!between.starts_with('-')) {
+        return false;
+    }
+    between.remove_prefix(1);
+    return between.size() >= 5 && between.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::optional<DemoSnapshot::Stamp> StampOf(const std::string& path) {
@@ -65,54 +82,9 @@ bool IsRegularFile(const std::string& path) {
     return Usable(path) && StampOf(path).has_value();
 }
 
-// Writes all of `size` bytes, as far as the system lets it.
-bool WriteAll(int descriptor, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(descriptor, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// A new file beside `target`, under a short hidden name of its own (a long
-// target name plus a suffix could exceed the longest name allowed). -1 with
-// errno set when none can be made.
-int CreateBeside(const std::string& target, std::string& partName) {
-    const std::string folder = FolderOf(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        partName = folder + "/.kestrelbay-" + std::to_string(getpid()) + "-" +
-                   std::to_string(attempt) + ".part";
-        const int descriptor =
-            open(partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Copies `from` to a new file beside `to` and renames it over `to`.
-std::optional<DemoFileError> CopyOver(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        return Failure(DemoFileError::Action::Read, from, errno);
-    }
-    std::string part;
-    const int out = CreateBeside(to, part);
-    if (out < 0) {
-        const int error = errno;
-        close(in);
-        return Failure(DemoFileError::Action::Write, to, error);
-    }
-    std::optional<DemoFileError> failure;
+// Copies the open file `in` into `out`. 0, or the errno of the failure;
+// readError says whether reading failed.
+int CopyBytes(int in, int out, bool& readError) {
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t got = read(in, buffer.data(), buffer.size());
@@ -120,32 +92,16 @@ std::optional<DemoFileError> CopyOver(const std::string& from, const std::string
             continue;
         }
         if (got < 0) {
-            failure = Failure(DemoFileError::Action::Read, from, errno);
-            break;
+            readError = true;
+            return errno;
         }
         if (got == 0) {
-            break;
+            return 0;
         }
-        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) {
-            failure = Failure(DemoFileError::Action::Write, to, errno);
-            break;
+        if (const int error = WriteAll(out, {buffer.data(), static_cast<std::size_t>(got)})) {
+            return error;
         }
     }
-    close(in);
-    // On disk before the recording itself is deleted.
-    if (!failure && fsync(out) != 0) {
-        failure = Failure(DemoFileError::Action::Write, to, errno);
-    }
-    if (close(out) != 0 && !failure) {
-        failure = Failure(DemoFileError::Action::Write, to, errno);
-    }
-    if (!failure && rename(part.c_str(), to.c_str()) != 0) {
-        failure = Failure(DemoFileError::Action::Write, to, errno);
-    }
-    if (failure) {
-        unlink(part.c_str());
-    }
-    return failure;
 }
 
 } // namespace
@@ -159,9 +115,10 @@ bool IsWritableFolder(const std::string& Folder) {
            faccessat(AT_FDCWD, Folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-std::string TemporaryDemoFile(const EngineInfo& Engine, const std::string& SettingsFile) {
-    if (IsWritableFolder(Engine.Path)) {
-        return TemporaryDemoFile(Engine);
+std::string RecordingDemoFile(const EngineInfo& Engine, const std::string& SettingsFile,
+                              bool Installed) {
+    if (!Installed && IsWritableFolder(Engine.Path)) {
+        return EngineFolderDemoFile(Engine);
     }
     std::string folder = FolderOf(SettingsFile);
     if (!folder.starts_with('/')) {
@@ -191,7 +148,7 @@ DemoSnapshot TakeDemoSnapshot(const std::string& TemporaryFile) {
     for (fs::directory_iterator it(FolderOf(TemporaryFile), error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (!Matches(entry, stem, extension)) {
+        if (!IsRecordingName(entry, stem, extension)) {
             continue;
         }
         if (const auto stamp = StampOf(prefix + entry)) {
@@ -235,41 +192,28 @@ std::optional<DemoFileError> SaveDemo(const std::string& Demo, const std::string
     if (!Usable(Target)) {
         return Failure(DemoFileError::Action::Write, Target, EINVAL);
     }
+    const FileDescriptor in(open(Demo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat source {};
-    if (stat(Demo.c_str(), &source) != 0) {
+    if (!in.IsOpen() || fstat(in.Get(), &source) != 0) {
         return Failure(DemoFileError::Action::Read, Demo, errno);
     }
     if (!S_ISREG(source.st_mode)) {
         return Failure(DemoFileError::Action::Read, Demo,
                        S_ISDIR(source.st_mode) ? EISDIR : EINVAL);
     }
-
-    std::string target = Target;
     struct stat existing {};
-    if (stat(Target.c_str(), &existing) == 0) {
-        if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
-            return std::nullopt; // saved already: it is the demo itself
-        }
-        if (S_ISDIR(existing.st_mode)) {
-            return Failure(DemoFileError::Action::Write, Target, EISDIR);
-        }
-        // Replaced as writing into it would: a file its user protected stays.
-        if (faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) {
-            return Failure(DemoFileError::Action::Write, Target, errno);
-        }
-        // The rename would replace a link, not the file it points to.
-        struct stat link {};
-        std::error_code error;
-        if (lstat(Target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            if (fs::path resolved = fs::canonical(Target, error); !error) {
-                target = resolved.string();
-            }
-        }
+    if (stat(Target.c_str(), &existing) == 0 && existing.st_dev == source.st_dev &&
+        existing.st_ino == source.st_ino) {
+        return std::nullopt; // saved already: it is the demo itself
     }
 
-    if (auto failure = CopyOver(Demo, target)) {
-        failure->file = failure->action == DemoFileError::Action::Write ? Target : failure->file;
-        return failure;
+    bool readError = false;
+    const FileWriteResult written = ReplaceFileAtomically(
+        Target, [&](int out) { return CopyBytes(in.Get(), out, readError); },
+        ReplaceMode::WriteIntoFile);
+    if (written) {
+        return DemoFileError{readError ? DemoFileError::Action::Read : DemoFileError::Action::Write,
+                             readError ? Demo : Target, written->reason};
     }
     if (unlink(Demo.c_str()) != 0 && errno != ENOENT) {
         return Failure(DemoFileError::Action::Delete, Demo, errno);

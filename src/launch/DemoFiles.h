@@ -16,20 +16,24 @@
 
 namespace kb {
 
-// The temporary demo: "temp.lmp" in the engine's folder. An engine installed
-// by the system lives in a folder its users cannot write, and could never
-// record there: then the demo goes to the folder of SettingsFile (the
-// program's settings file) instead, under the same name. That folder is made
+// Where a recording goes: "temp.lmp" in the engine's folder for a portable
+// program (Installed false). An installed program records beside
+// SettingsFile (its settings file) instead, under the same name: it never
+// writes into the system's folders, not even as root, and leaves nothing
+// there should it end during the game. So does a portable program whose
+// engine lives in a folder its user cannot write. That folder is made
 // absolute, since the engine runs in another one.
-std::string TemporaryDemoFile(const EngineInfo& Engine, const std::string& SettingsFile);
+std::string RecordingDemoFile(const EngineInfo& Engine, const std::string& SettingsFile,
+                              bool Installed);
 
 // Whether this user may create files in Folder.
 bool IsWritableFolder(const std::string& Folder);
 
-// The demo files of a folder before an engine runs: every regular file named
-// like the temporary demo with something between its name and its extension
-// ("temp-00002.lmp" beside "temp.lmp"), which engines write when they do not
-// overwrite an earlier recording.
+// The demo files of a folder before an engine runs: the temporary demo
+// ("temp.lmp") and the regular files named like it with "-" and a number of
+// five digits or more before the extension ("temp-00002.lmp"), which engines
+// write beside an earlier recording rather than overwrite it. No other name
+// counts ("template.lmp" is no recording).
 struct DemoSnapshot {
     struct Stamp {
         std::int64_t modified = 0; // nanoseconds
@@ -66,10 +70,15 @@ struct DemoFileError {
 };
 
 // Copies Demo to Target, replacing a file of that name, then deletes Demo.
-// The copy is written beside Target and renamed over it, so a failed copy
-// leaves an existing Target as it was; Demo is deleted only once the copy
-// is complete. Saving a demo onto itself keeps it. An error with
-// Action::Delete means the demo was saved and Demo is still there.
+// Target is replaced as ReplaceFileAtomically (files/ReplaceFile.h) does it
+// in WriteIntoFile mode: a failed copy leaves an existing Target as it was;
+// the replaced file keeps its permissions (and owner, where this user may
+// give it); where the folder cannot be written but the file can, the file
+// is written in place; a write-protected file, a folder, a FIFO, a device, a
+// link that leads nowhere and a link loop are refused and left untouched.
+// Demo is deleted only once the copy is complete. Saving a demo onto itself
+// keeps it. An error with Action::Delete means the demo was saved and Demo
+// is still there.
 std::optional<DemoFileError> SaveDemo(const std::string& Demo, const std::string& Target);
 
 // Deletes the temporary demo. A demo already gone counts as deleted.

@@ -49,19 +49,14 @@ SettingsResult ReadSettingsFile(const std::string& FileName, SettingsFileText& T
                                 bool CreateMissing);
 
 // Replaces the file by one holding exactly the text that Write puts into
-// its sink. The bytes go to a new file in the same folder, which is then
-// renamed over the old one, so the old file stays whole until the new one is
-// complete; on failure (also when Write returns false) the new file is
-// removed and the old one is left as it was. A symbolic link is followed and
-// its target replaced, so the link survives. The new file has the old one's
-// permissions from the moment it exists (a private file is never readable
-// by others), or the usual ones for a new file.
-//
-// The new file, ".<name>.<8 letters or digits>.tmp", is locked (flock) for
-// as long as it is being written. Such files that nobody holds locked are
-// what interrupted saves left behind: each save removes those beside its
-// target (owned by this user, and only regular files), and never touches
-// one that another running save holds.
+// its sink, as ReplaceFileAtomically (files/ReplaceFile.h) replaces a file:
+// the old file stays whole until the new one is complete, and on failure
+// (also when Write returns false) it is left as it was. A symbolic link is
+// followed and its target replaced, so the link survives; only a regular
+// file is replaced. The new file has the old one's permissions from the
+// moment it exists, or the usual ones for a new file. Leftovers of
+// interrupted saves beside the file are removed, never one that another
+// running save holds.
 SettingsResult ReplaceSettingsFile(const std::string& FileName,
                                    const std::function<bool(TextSink&)>& Write);
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace kb {
@@ -15,6 +16,21 @@ void CentreOnScreen(QWidget& window) {
         window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                         window.frameGeometry().size(), where->availableGeometry())
                         .topLeft());
+    }
+}
+
+void FocusFirstControl(QWidget& window, QWidget* first) {
+    QWidget* control = first;
+    while (control != nullptr) {
+        if (control->window() == &window && (control->focusPolicy() & Qt::TabFocus) != 0 &&
+            control->isEnabled() && control->isVisibleTo(&window)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        control = control->nextInFocusChain();
+        if (control == first) {
+            return; // round the chain without a control that can take it
+        }
     }
 }
 
@@ -33,6 +49,10 @@ void FixedDialog::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
         CentreOnScreen(*this);
+    }
+    // Before Qt's own choice, which would give the default button the focus.
+    if (!event->spontaneous()) {
+        FocusFirstControl(*this, firstControl_);
     }
     QDialog::showEvent(event);
 }

@@ -5,7 +5,9 @@
 // on the screen when first shown, hidden (never destroyed) when closed, so
 // that it keeps its state between showings. Enter presses the default button
 // unless another button has the focus; Escape presses the cancel button, and
-// does nothing in a dialog without one.
+// does nothing in a dialog without one. Each showing starts with the focus
+// on the control with the first tab position, never on the default button
+// for its own sake.
 
 #include <QDialog>
 
@@ -16,6 +18,12 @@ namespace kb {
 
 // Moves a top-level window to the middle of its screen's free area.
 void CentreOnScreen(QWidget& window);
+
+// Gives the focus to `first`, the control with the first tab position, or
+// when it cannot take it (hidden, disabled) to the next one in tab order
+// that can. Windows do this each time they are shown: a reflex Enter then
+// presses no button the user did not mean.
+void FocusFirstControl(QWidget& window, QWidget* first);
 
 class FixedDialog : public QDialog {
     Q_OBJECT
@@ -28,12 +36,16 @@ public:
 protected:
     // Escape presses `button`; nullptr (the default) makes Escape do nothing.
     void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+    // The control with the first tab position: it has the focus whenever the
+    // dialog is shown (not when the window system shows it again).
+    void SetFirstControl(QWidget* control) { firstControl_ = control; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* cancelButton_ = nullptr;
+    QWidget* firstControl_ = nullptr;
     bool shownBefore_ = false;
 };
 

@@ -107,7 +107,7 @@ frmCredits::frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWid
     SetCaptionRoom(*lblIconCredit, lblIconLink->x() - lblIconCredit->x());
 
     cmdOK->setDefault(true);
-    cmdOK->setFocus();
+    SetFirstControl(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(lblCodeLink, &LinkLabel::clicked, this, [this] { OpenLink(codeLink_); });
     connect(lblIconLink, &LinkLabel::clicked, this, [this] { OpenLink(iconLink_); });

@@ -12,6 +12,7 @@
 #include "ui/modDialog.h"
 
 #include <array>
+#include <limits>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,8 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
     cmdSave = Make<QPushButton>(this, "cmdSave", QStringLiteral("Save"));
     lblSaveDemo = Make<QLabel>(this, "lblSaveDemo", QStringLiteral("Save demo to..."));
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
+    // Qt's default limit of 32,767 characters would cut a long "lastdir".
+    txtDemoFile->setMaxLength(std::numeric_limits<int>::max());
     ApplyLayout(*this, kLayout);
     setTabOrder(cmdBrowse, cmdDiscard);
     setTabOrder(cmdDiscard, cmdSave);
@@ -66,6 +69,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
 
     cmdSave->setDefault(true);
     SetCancelButton(cmdDiscard);
+    SetFirstControl(cmdBrowse);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmDemoSave::cmdBrowse_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmDemoSave::cmdSave_Click);
     connect(cmdDiscard, &QPushButton::clicked, this, &frmDemoSave::cmdDiscard_Click);

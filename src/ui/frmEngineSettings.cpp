@@ -90,6 +90,7 @@ frmEngineSettings::frmEngineSettings(ProgramState& state, Desktop& desktop, Form
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
+    SetFirstControl(chkOptions[0]);
     cmdAccept->setDefault(true);
     connect(cmdAccept, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -261,6 +261,8 @@ void frmMain::CreateQuickStart() {
     lblMap = Make<QLabel>(frame, "lblMap", QStringLiteral("Map"));
     cmbMaps = Make<QComboBox>(frame, "cmbMaps");
     cmbMaps->setEditable(true);
+    // Nor has a typed map name (Qt's line edit would stop at 32,767).
+    cmbMaps->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // Typing a map name picks no entry and adds none.
     cmbMaps->setInsertPolicy(QComboBox::NoInsert);
 
@@ -385,6 +387,9 @@ void frmMain::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
         CentreOnScreen(*this);
+    }
+    if (!event->spontaneous()) {
+        FocusFirstControl(*this, cmbEngines);
     }
     QDialog::showEvent(event);
 }

@@ -40,7 +40,8 @@ void frmMain::cmdDemo_Click() {
         return;
     }
     // Kept here: a Record started while this one waits sets the dialog's own.
-    const std::string demoFile = TemporaryDemoFile(*engine, state_.ConfigFile);
+    const std::string demoFile =
+        RecordingDemoFile(*engine, state_.ConfigFile, state_.Layout.Installed);
     const std::string demoExt = engine->DemoExt;
     dialog->DemoFileName = demoFile;
     dialog->DemoExt = demoExt;

@@ -212,8 +212,8 @@ void frmMain::RunGame() {
     const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
     if (RecordDemo) {
         // Record has chosen where the recording goes.
-        choice.DemoFileName =
-            forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName : TemporaryDemoFile(engine);
+        choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
+                                                         : EngineFolderDemoFile(engine);
     }
     const ProgramStart start = StartProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
                                             RunCommandLine(state_, choice), kShow, RecordDemo);

@@ -157,7 +157,7 @@ void frmSetup::CreateLists() {
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
-    lvwIWADs->setFocus(); // the first stop of the keyboard
+    SetFirstControl(lvwIWADs);
     connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
     connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
 }

@@ -159,6 +159,15 @@ TEST_F(DialogTest, InputBoxGivesTheTextOnOkAndNothingOnCancel) {
     }
 }
 
+// Qt's line edit would cut it at 32,767 characters.
+TEST_F(DialogTest, InputBoxGivesALongDefaultBackWhole) {
+    const std::string title(100'000, 'T');
+    WhenShown<QInputDialog>([](QInputDialog& box) { box.accept(); });
+    EXPECT_EQ(
+        desktop.InputBox("Please enter the name of the game WAD DOOM2.WAD.", "Enter a name", title),
+        title);
+}
+
 TEST_F(DialogTest, OpenChooserShowsTheDescriptionsAndMatchesRegardlessOfCase) {
     for (const char* name : {"DOOM2.WAD", "x.wad", "notes.txt", "README"}) {
         WriteFile(dir.file(name), "");

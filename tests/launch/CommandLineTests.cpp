@@ -46,7 +46,7 @@ Selection WorkedSelection(const Lists& state) {
     choice.NoMonsters = true;
     choice.RespawnMonsters = true;
     choice.Parameters = "-width 640";
-    choice.DemoFileName = TemporaryDemoFile(state.Engines[0]);
+    choice.DemoFileName = EngineFolderDemoFile(state.Engines[0]);
     choice.PlayDemoFile = "/demos/run 1.lmp";
     return choice;
 }
@@ -137,7 +137,7 @@ TEST(RunCommandLine, MatchesExpectedTextExactly) {
          [](Lists& s, Selection& c) {
              MakeSecondSelection(s, c);
              s.Engines[0].Path = "/games/Old.Engine";
-             c.DemoFileName = TemporaryDemoFile(s.Engines[0]);
+             c.DemoFileName = EngineFolderDemoFile(s.Engines[0]);
              c.RecordDemo = true;
          },
          R"( -iwad "/games/data/game.wad" -skill 3 -warp 2 4 -record "/games/Old.Engine/temp" )"},

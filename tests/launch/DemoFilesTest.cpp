@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kb {
@@ -31,7 +33,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
     return names;
 }
 
-TEST(TemporaryDemo, GoesToTheEngineFolderOrElseBesideTheSettings) {
+TEST(RecordingDemoFile, PortableGoesToTheEngineFolderOrElseBesideTheSettings) {
     TempDir dir;
     fs::create_directories(dir.path() / "engine");
     fs::create_directories(dir.path() / "settings");
@@ -39,28 +41,33 @@ TEST(TemporaryDemo, GoesToTheEngineFolderOrElseBesideTheSettings) {
     const std::string settings = dir.file("settings/kestrelbay.cfg");
     struct Case {
         std::string enginePath;
+        bool installed;
         std::string expected;
     };
     const Case cases[] = {
-        {dir.file("engine"), dir.file("engine/temp.lmp")},
-        {dir.file("missing"), dir.file("settings/temp.lmp")},
-        {dir.file("a file"), dir.file("settings/temp.lmp")},
-        {dir.file("a file/engine"), dir.file("settings/temp.lmp")},
-        {"", dir.file("settings/temp.lmp")},
+        {dir.file("engine"), false, dir.file("engine/temp.lmp")},
+        {dir.file("missing"), false, dir.file("settings/temp.lmp")},
+        {dir.file("a file"), false, dir.file("settings/temp.lmp")},
+        {dir.file("a file/engine"), false, dir.file("settings/temp.lmp")},
+        {"", false, dir.file("settings/temp.lmp")},
+        // Installed, even a folder the program may write (as root) is left alone.
+        {dir.file("engine"), true, dir.file("settings/temp.lmp")},
+        {dir.file("missing"), true, dir.file("settings/temp.lmp")},
     };
     for (const Case& c : cases) {
         EngineInfo engine;
         engine.Path = c.enginePath;
-        EXPECT_EQ(TemporaryDemoFile(engine, settings), c.expected) << "engine in " << c.enginePath;
+        EXPECT_EQ(RecordingDemoFile(engine, settings, c.installed), c.expected)
+            << "engine in " << c.enginePath << (c.installed ? ", installed" : "");
     }
 
     // The engine runs in its own folder: the name it is given is absolute.
     EngineInfo nowhere;
     nowhere.Path = dir.file("missing");
     const test::CurrentFolder inSettings(dir.path() / "settings");
-    EXPECT_EQ(TemporaryDemoFile(nowhere, "kestrelbay.cfg"), dir.file("settings/temp.lmp"));
-    EXPECT_EQ(TemporaryDemoFile(nowhere, "./kestrelbay.cfg"), dir.file("settings/temp.lmp"));
-    EXPECT_EQ(TemporaryDemoFile(nowhere, "/kestrelbay.cfg"), "/temp.lmp");
+    EXPECT_EQ(RecordingDemoFile(nowhere, "kestrelbay.cfg", false), dir.file("settings/temp.lmp"));
+    EXPECT_EQ(RecordingDemoFile(nowhere, "./kestrelbay.cfg", true), dir.file("settings/temp.lmp"));
+    EXPECT_EQ(RecordingDemoFile(nowhere, "/kestrelbay.cfg", false), "/temp.lmp");
 }
 
 TEST(FindRecordedDemo, OffersTheNewestDemoWrittenSinceTheSnapshotElseTheOldOne) {
@@ -87,8 +94,19 @@ TEST(FindRecordedDemo, OffersTheNewestDemoWrittenSinceTheSnapshotElseTheOldOne) 
         {"older numbered recordings are not offered", {"temp-00000.lmp"}, {}, ""},
         {"other names are no recordings",
          {},
-         {{"temp.txt"}, {"xtemp.lmp"}, {"temp.lmp.old"}, {"tem.lmp"}, {"TEMP.LMP"}},
+         {{"temp.txt"},
+          {"xtemp.lmp"},
+          {"temp.lmp.old"},
+          {"tem.lmp"},
+          {"TEMP.LMP"},
+          {"template.lmp"},
+          {"temp-1.lmp"},
+          {"temp-0001.lmp"},
+          {"temp-0000x.lmp"},
+          {"temp_00001.lmp"},
+          {"temp--00001.lmp"}},
          ""},
+        {"numbers of five digits or more", {}, {{"temp-123456.lmp"}}, "temp-123456.lmp"},
     };
     const auto now = fs::file_time_type::clock::now();
     for (const Case& c : cases) {
@@ -210,6 +228,108 @@ TEST_F(Saving, ThroughALinkTheFileLinkedToIsReplaced) {
     EXPECT_FALSE(SaveDemo(demo, link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFile(real), "the recording");
+}
+
+TEST_F(Saving, TheReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsual) {
+    const mode_t mask = umask(022);
+    struct Case {
+        const char* name;
+        fs::perms old; // none: no old file
+        fs::perms saved;
+    };
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        {"new.lmp", fs::perms::none, mine | fs::perms::group_read | fs::perms::others_read},
+        {"private.lmp", mine, mine},
+        {"shared.lmp", mine | fs::perms::group_read | fs::perms::group_write,
+         mine | fs::perms::group_read | fs::perms::group_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir.file(std::string("demos/") + c.name);
+        if (c.old != fs::perms::none) {
+            WriteFile(target, "older");
+            fs::permissions(target, c.old);
+        }
+        WriteFile(demo, "the recording");
+        EXPECT_FALSE(SaveDemo(demo, target));
+        EXPECT_EQ(ReadFile(target), "the recording");
+        EXPECT_EQ(fs::status(target).permissions(), c.saved);
+    }
+    umask(mask);
+}
+
+TEST_F(Saving, TheOwnerAndGroupOfTheReplacedFileStayWhereThisUserMayGiveThem) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const std::string target = dir.file("demos/theirs.lmp");
+    WriteFile(target, "older");
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(SaveDemo(demo, target));
+    struct stat saved {};
+    ASSERT_EQ(stat(target.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, 65534u);
+    EXPECT_EQ(saved.st_gid, 65534u);
+    EXPECT_EQ(ReadFile(target), "the recording");
+}
+
+TEST_F(Saving, WhatIsNoFileIsRefusedAndLeftAsItWas) {
+    const fs::path demos = dir.path() / "demos";
+    ASSERT_EQ(mkfifo((demos / "fifo.lmp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", demos / "device.lmp");
+    fs::create_symlink("nowhere.lmp", demos / "dangling.lmp");
+    fs::create_symlink("loop-b.lmp", demos / "loop-a.lmp");
+    fs::create_symlink("loop-a.lmp", demos / "loop-b.lmp");
+    fs::create_directories(demos / "folder.lmp");
+    fs::create_directory_symlink("folder.lmp", demos / "to-folder.lmp");
+    const std::vector<std::string> before = Listing(demos);
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo.lmp", "Not a regular file"},
+        {"device.lmp", "Not a regular file"},
+        {"dangling.lmp", "No such file or directory"},
+        {"loop-a.lmp", "Too many levels of symbolic links"},
+        {"folder.lmp", "Is a directory"},
+        {"to-folder.lmp", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (demos / c.name).string();
+        const auto failure = SaveDemo(demo, target);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->action, DemoFileError::Action::Write);
+        EXPECT_EQ(failure->file, target);
+        EXPECT_EQ(failure->reason, c.reason);
+        EXPECT_EQ(ReadFile(demo), "the recording");
+    }
+    EXPECT_EQ(Listing(demos), before);
+    EXPECT_TRUE(fs::is_fifo(demos / "fifo.lmp"));
+    EXPECT_EQ(fs::read_symlink(demos / "device.lmp"), "/dev/null");
+    EXPECT_EQ(fs::read_symlink(demos / "dangling.lmp"), "nowhere.lmp");
+    EXPECT_EQ(fs::read_symlink(demos / "loop-a.lmp"), "loop-b.lmp");
+    EXPECT_TRUE(fs::is_empty(demos / "folder.lmp"));
+}
+
+TEST_F(Saving, ASaveRemovesTheLeftoversOfInterruptedSavesOfThatName) {
+    const std::string target = dir.file("demos/first.lmp");
+    // What a save of first.lmp killed half-way left, and names that only
+    // look alike.
+    WriteFile(dir.file("demos/.first.lmp.k3x9q0za.tmp"), "stale");
+    const std::vector<std::string> kept = {".second.lmp.k3x9q0za.tmp", ".first.lmp.K3X9Q0ZA.tmp",
+                                           ".first.lmp.k3x9q0z.tmp", "first.lmp.k3x9q0za.tmp"};
+    for (const std::string& name : kept) {
+        WriteFile(dir.file("demos/" + name), "someone else's");
+    }
+    EXPECT_FALSE(SaveDemo(demo, target));
+    EXPECT_EQ(ReadFile(target), "the recording");
+    std::vector<std::string> left = kept;
+    left.push_back("first.lmp");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Listing(dir.path() / "demos"), left);
 }
 
 TEST_F(Saving, DiscardDeletesTheRecordingAndAFolderThereIsReported) {

@@ -24,13 +24,8 @@ namespace {
 
 // Records into the file named after -record, adding ".lmp" as engines do,
 // and ends with 255 as chocolate-doom does after a recording; without
-// -record it does nothing. Free parameters steer it:
-//   -tag TEXT     what the demo holds ("demo")
-//   -nothing      writes no demo
-//   -beside NAME  writes NAME.lmp beside it instead, as engines do that
-//                 keep an earlier recording
-//   -gate FILE    first waits (up to a minute) until FILE exists
-//   -lock         makes its own folder read-only after writing
+// -record it does nothing. The orders (EngineRecords and the others) steer
+// it through switches of its own.
 constexpr std::string_view kEngineScript = R"SH(#!/bin/sh
 record=""; tag=demo; beside=""; gate=""; nothing=""; lock=""
 while [ $# -gt 0 ]; do
@@ -99,6 +94,26 @@ void EngineDesktop::WaitForProcess(ProcessId process) {
     real_.WaitForProcess(process);
 }
 
+EngineOrder EngineRecords(const std::string& content) {
+    return {"-tag \"" + content + "\""};
+}
+
+EngineOrder EngineWritesNoDemo() {
+    return {"-nothing"};
+}
+
+EngineOrder EngineWritesBeside(const std::string& name) {
+    return {"-beside \"" + name + "\""};
+}
+
+EngineOrder EngineWaitsFor(const std::string& file) {
+    return {"-gate \"" + file + "\""};
+}
+
+EngineOrder EngineWriteProtectsItsFolder() {
+    return {"-lock"};
+}
+
 void WhenShown(QDialog& dialog, std::function<void()> action) {
     new ShowWatcher(dialog, std::move(action));
 }
@@ -146,8 +161,12 @@ void DemoHarness::ClickInDialog(const char* name) {
     QTest::mouseClick(InDialog(name), Qt::LeftButton);
 }
 
-void DemoHarness::SetParameters(const std::string& text) {
-    InMain<QLineEdit>("txtParameters")->setText(QString::fromStdString(text));
+void DemoHarness::TellEngine(std::initializer_list<EngineOrder> orders) {
+    std::string switches;
+    for (const EngineOrder& order : orders) {
+        switches += (switches.empty() ? "" : " ") + order.switches;
+    }
+    InMain<QLineEdit>("txtParameters")->setText(QString::fromStdString(switches));
 }
 
 void DemoHarness::TypeFileName(const std::string& text) {

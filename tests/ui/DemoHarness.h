@@ -4,7 +4,7 @@
 // The main window and the "Save demo" dialog over a program state of their
 // own, in a temporary program folder. What a person answers is scripted (the
 // fake desktop); programs really run: the engine is a shell script that
-// records as an engine does, told by the free parameters what to do.
+// records as an engine does, told what to do by the orders below.
 
 #include "FakeDesktop.h"
 #include "TempDir.h"
@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,24 @@ public:
 private:
     QtDesktop real_;
 };
+
+// What the fake engine does on its next runs, beyond recording "demo" into
+// the file named after -record (adding ".lmp", as engines do). Orders
+// combine: TellEngine({EngineWritesBeside("temp-00002"), EngineRecords("new")}).
+struct EngineOrder {
+    std::string switches; // how the script is told, through the free parameters
+};
+// The demo holds `content`.
+EngineOrder EngineRecords(const std::string& content);
+// No demo is written.
+EngineOrder EngineWritesNoDemo();
+// The demo is `name` + ".lmp" beside the file it was given, as engines write
+// when they keep an earlier recording.
+EngineOrder EngineWritesBeside(const std::string& name);
+// The engine first waits (up to a minute) until `file` exists.
+EngineOrder EngineWaitsFor(const std::string& file);
+// Once it has recorded, the engine write-protects its folder.
+EngineOrder EngineWriteProtectsItsFolder();
 
 // Runs `action` from inside the event loop of `dialog` once it is next
 // shown (as a user acts on a modal dialog); a dialog still open afterwards is
@@ -74,8 +93,8 @@ protected:
     }
     void ClickInMain(const char* name);
     void ClickInDialog(const char* name);
-    // The engine's orders for its next runs.
-    void SetParameters(const std::string& text);
+    // The engine's orders for its next runs, replacing earlier ones.
+    void TellEngine(std::initializer_list<EngineOrder> orders);
     // Types into the dialog's file box, replacing its text.
     void TypeFileName(const std::string& text);
     std::string FileBox();

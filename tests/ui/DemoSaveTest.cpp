@@ -76,10 +76,11 @@ TEST_F(SaveDialog, EveryControlHasItsCaptionAndPlace) {
     }
     EXPECT_TRUE(InDialog<QPushButton>("cmdSave")->isDefault());
 
-    // Tab order: Browse, Discard, Save, then the file box. Save, the default
-    // button, has the focus first, so that Enter saves under the name offered.
+    // Tab order: Browse, Discard, Save, then the file box. Browse, the first
+    // of them, has the focus first, not Save, the default button: a reflex
+    // Enter must not replace an earlier demo.
     Show();
-    const char* order[] = {"cmdSave", "txtDemoFile", "cmdBrowse", "cmdDiscard", "cmdSave"};
+    const char* order[] = {"cmdBrowse", "cmdDiscard", "cmdSave", "txtDemoFile", "cmdBrowse"};
     for (const char* name : order) {
         EXPECT_EQ(QApplication::focusWidget(), InDialog(name)) << name;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -170,11 +171,19 @@ TEST_F(SaveDialog, EnterPressesSaveUnlessAnotherButtonHasTheFocus) {
     EXPECT_EQ(ReadFile(demos + "/entered.lmp"), "the recording");
     EXPECT_FALSE(fs::exists(temp));
 
-    // Shown again, Enter saves under the name offered.
+    // Shown again, the focus is back on Browse, though the file box had it:
+    // a reflex Enter asks for a name and replaces no earlier demo.lmp.
+    WriteFile(demos + "/demo.lmp", "an earlier demo");
     WriteFile(temp, "another recording");
     Show();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(ReadFile(demos + "/demo.lmp"), "another recording");
+    QWidget* first = dialog->focusWidget();
+    EXPECT_EQ(first, InDialog("cmdBrowse"));
+    desktop.AnswerSaveFile({"", 1});
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(desktop.saveRequests.size(), 2u);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ReadFile(demos + "/demo.lmp"), "an earlier demo");
+    EXPECT_EQ(ReadFile(temp), "another recording");
 }
 
 TEST_F(SaveDialog, DiscardAndEscapeDeleteTheRecordingAndTheCloseBoxKeepsIt) {

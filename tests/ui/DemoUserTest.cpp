@@ -85,8 +85,7 @@ TEST_F(AsUser, AnEngineFolderTheUserCannotWriteRecordsBesideTheSettings) {
 
 TEST_F(AsUser, ARecordingThatCannotBeDeletedIsSavedAndKeptOrStaysOffered) {
     const std::string temp = EngineFolder() + "/temp.lmp";
-    // The engine write-protects its folder once it has recorded.
-    SetParameters("-lock");
+    TellEngine({test::EngineWriteProtectsItsFolder()});
     desktop.ExpectMessageBox();
     Record([&] {
         TypeFileName(demos + "/saved");
@@ -143,6 +142,33 @@ TEST_F(AsUser, AWriteProtectedTargetIsReportedAndTheRecordingKept) {
     EXPECT_EQ(fs::directory_iterator(locked), fs::directory_iterator());
     EXPECT_EQ(ReadFile(demos + "/third.lmp"), "demo");
     EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST_F(AsUser, InAFolderThatCannotBeWrittenAWritableFileIsWrittenInPlace) {
+    const std::string locked = MakeFolder("locked");
+    const std::string mine = locked + "/mine.lmp";
+    WriteFile(mine, "an older demo, longer than the recording");
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string protectedFile = locked + "/protected.lmp";
+    WriteFile(protectedFile, "kept");
+    WriteProtect(protectedFile);
+    WriteProtect(locked);
+    desktop.ExpectMessageBox();
+    Record([&] {
+        TypeFileName(protectedFile);
+        ClickInDialog("cmdSave");
+        EXPECT_TRUE(dialog->isVisible());
+        TypeFileName(mine);
+        ClickInDialog("cmdSave");
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_EQ(Messages(), Strings{"Kestrelbay could not save the demo as " + protectedFile +
+                                  ": Permission denied."});
+    EXPECT_EQ(ReadFile(mine), "demo");
+    EXPECT_EQ(fs::status(mine).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(protectedFile), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 2);
+    EXPECT_FALSE(fs::exists(EngineFolder() + "/temp.lmp"));
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(Recording, RecordRunsTheEngineWaitsForItAndOffersTheDemo) {
 }
 
 TEST_F(Recording, AnEngineThatWritesNoDemoIsReported) {
-    SetParameters("-nothing");
+    TellEngine({test::EngineWritesNoDemo()});
     OnOffer([] {});
     desktop.ExpectMessageBox();
     ClickInMain("cmdDemo");
@@ -105,7 +105,7 @@ TEST_F(Recording, TheDemoWrittenBesideAnEarlierOneIsTheOneOfferedSavedAndDiscard
     for (const bool save : {true, false}) {
         SCOPED_TRACE(save ? "Save" : "Discard");
         WriteFile(temp(), "earlier recording");
-        SetParameters("-beside temp-00002 -tag new");
+        TellEngine({test::EngineWritesBeside("temp-00002"), test::EngineRecords("new")});
         OnOffer([&] {
             EXPECT_EQ(dialog->DemoFileName, beside);
             if (save) {
@@ -181,11 +181,11 @@ TEST_F(Recording, AfterAnIncompleteSelectionOrARefusedStartTheDemoIsStillLookedF
 
 TEST_F(Recording, ASecondRecordWhileTheFirstWaitsOffersItsOwnDemoFirst) {
     const std::string gate = dir.file("gate");
-    SetParameters("-gate \"" + gate + "\" -tag first");
+    TellEngine({test::EngineWaitsFor(gate), test::EngineRecords("first")});
     bool nested = false;
     WhenStarted(1, [&] {
         // The first engine waits at its gate; a second recording runs.
-        SetParameters("-tag second");
+        TellEngine({test::EngineRecords("second")});
         OnOffer([this] { SaveAs(demos + "/second"); });
         ClickInMain("cmdDemo");
         EXPECT_EQ(offers, 1);
@@ -209,7 +209,7 @@ TEST_F(Recording, ASecondRecordWhileTheFirstWaitsOffersItsOwnDemoFirst) {
 
 TEST_F(Recording, WhenTheProgramEndsDuringTheRecordingNothingIsOffered) {
     const std::string gate = dir.file("gate");
-    SetParameters("-gate \"" + gate + "\"");
+    TellEngine({test::EngineWaitsFor(gate)});
     OnOffer([] {});
     WhenStarted(1, [&] {
         main->Unload(); // as the shutdown does

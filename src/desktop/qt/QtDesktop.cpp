@@ -5,10 +5,13 @@
 
 #include "desktop/qt/QtText.h"
 
+#include <limits>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace kb {
@@ -18,6 +21,14 @@ namespace {
 // Boxes and choosers are modal over whichever window the user is working in.
 QWidget* Owner() {
     return QApplication::activeWindow();
+}
+
+// Qt cuts the text of a line edit at 32,767 characters unless told
+// otherwise: a long title or path would come back shorter than it went in.
+void AllowLongText(QWidget& dialog) {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
 }
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
@@ -61,6 +72,7 @@ void Prepare(QFileDialog& dialog, const std::vector<FileFilter>& filters,
              const std::string& startFolder) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    AllowLongText(dialog);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (!startFolder.empty()) {
         dialog.setDirectory(ToQt(startFolder));
@@ -100,10 +112,14 @@ void QtDesktop::MessageBox(const std::string& text, MessageIcon icon) {
 
 std::string QtDesktop::InputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(Owner(), ToQt(title), ToQt(prompt),
-                                               QLineEdit::Normal, ToQt(defaultText), &accepted);
-    return accepted ? FromQt(text) : std::string();
+    QInputDialog box(Owner());
+    box.setWindowTitle(ToQt(title));
+    box.setLabelText(ToQt(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    // Before the text: it would be cut at Qt's default limit.
+    AllowLongText(box);
+    box.setTextValue(ToQt(defaultText));
+    return box.exec() == QDialog::Accepted ? FromQt(box.textValue()) : std::string();
 }
 
 std::vector<std::string> QtDesktop::ChooseOpenFiles(const OpenFileRequest& request) {
@@ -141,6 +157,7 @@ SaveFileAnswer QtDesktop::ChooseSaveFile(const SaveFileRequest& request) {
 std::string QtDesktop::ChooseFolder(const std::string& title) {
     QFileDialog dialog(Owner(), ToQt(title), QDir::homePath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    AllowLongText(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
