@@ -11,6 +11,7 @@
 //     build/bench/wad_bench [--benchmark_filter=...]
 
 #include "SyntheticWad.h"
+#include "maptitles/TitleCache.h"
 #include "maptitles/TitleLookup.h"
 #include "wad/MapList.h"
 #include "wad/clsWad.h"
@@ -154,15 +155,18 @@ void ListMaps(benchmark::State& state, const std::string& path) {
 // The map box's list with its titles, as choosing a game fills it: the
 // game's directory read once, its DEHACKED read and parsed. The shipped
 // table is read once per run, as the window does.
-void ListTitledMaps(benchmark::State& state, const std::string& path) {
+void ListTitledMaps(benchmark::State& state, const std::string& path, bool cached) {
     if (!Exists(state, path)) {
         return;
     }
     const kb::TitleTable table = kb::TitleTable::Load(KB_SOURCE_DIR "/data/maptitles.cfg");
+    // cached: as the window lists a game again, its titles kept from before.
+    kb::TitleCache cache;
     const PeakMemory peak;
     std::size_t titled = 0;
     for (auto _ : state) {
-        const kb::TitledMaps listed = kb::ListTitledMaps(path, {}, table);
+        const kb::TitledMaps listed =
+            kb::ListTitledMaps(path, {}, table, kb::kMaxListedMaps, cached ? &cache : nullptr);
         titled = static_cast<std::size_t>(
             std::count_if(listed.Titles.begin(), listed.Titles.end(),
                           [](const std::string& t) { return !t.empty(); }));
@@ -215,9 +219,14 @@ void BM_Freedoom2_ListMaps(benchmark::State& state) {
 BENCHMARK(BM_Freedoom2_ListMaps)->Unit(benchmark::kMicrosecond);
 
 void BM_Freedoom2_ListTitledMaps(benchmark::State& state) {
-    ListTitledMaps(state, kFreedoom2);
+    ListTitledMaps(state, kFreedoom2, false);
 }
 BENCHMARK(BM_Freedoom2_ListTitledMaps)->Unit(benchmark::kMicrosecond);
+
+void BM_Freedoom2_ListTitledMaps_Cached(benchmark::State& state) {
+    ListTitledMaps(state, kFreedoom2, true);
+}
+BENCHMARK(BM_Freedoom2_ListTitledMaps_Cached)->Unit(benchmark::kMicrosecond);
 
 void BM_Freedoom2_LowestMap(benchmark::State& state) {
     LowestMap(state, kFreedoom2);
@@ -235,7 +244,7 @@ void BM_BigWad_ListMaps(benchmark::State& state) {
 BENCHMARK(BM_BigWad_ListMaps)->Unit(benchmark::kMillisecond);
 
 void BM_BigWad_ListTitledMaps(benchmark::State& state) {
-    ListTitledMaps(state, BigWad());
+    ListTitledMaps(state, BigWad(), false);
 }
 BENCHMARK(BM_BigWad_ListTitledMaps)->Unit(benchmark::kMillisecond);
 

@@ -91,6 +91,10 @@ std::size_t TakeCharacters(std::string_view text, long count, std::string& out) 
 } // namespace
 
 std::string MapOfKey(std::string_view Key, Mission Game) {
+    if (Key.size() > 15) {
+        return {};
+    }
+    // Short enough to stay inside the string: no allocation.
     const std::string key = AsciiUpper(Key);
     std::string_view number;
     if (key.starts_with("HUSTR_")) {
@@ -122,6 +126,18 @@ void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& Built
     TextLines lines(Text);
     bool strings = false;
     for (std::string_view line; lines.Next(line);) {
+        // Most lines set a thing's or frame's numbers: outside [STRINGS]
+        // only a section's header and a Text block are looked at further.
+        if (!strings) {
+            std::size_t first = 0;
+            while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) {
+                ++first;
+            }
+            if (first == line.size() ||
+                (line[first] != '[' && line[first] != 'T' && line[first] != 't')) {
+                continue;
+            }
+        }
         line = TrimBlank(line);
         if (line.empty() || line[0] == '#') {
             continue;
@@ -130,8 +146,6 @@ void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& Built
             strings = SameWord(FirstWord(line), "[strings]");
             continue;
         }
-        // Most lines set a thing's or frame's numbers: only a Text block
-        // and the [STRINGS] section are looked at further.
         if ((line[0] == 'T' || line[0] == 't') && SameWord(FirstWord(line), "text")) {
             strings = false;
             long oldLength = 0;
@@ -151,25 +165,30 @@ void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& Built
         if (!strings) {
             continue;
         }
-        if (OpensBlock(line)) {
-            strings = false;
-            continue;
-        }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
+            // No string: a block's first line ends the section.
+            strings = !OpensBlock(line);
             continue;
         }
         const std::string_view key = TrimBlank(line.substr(0, equals));
-        // Most strings are other texts: only the level names' keys hold "USTR_".
-        const std::string map = key.size() > 5 && key.find("USTR_") != std::string_view::npos
+        // Most strings are other texts: only the level names' keys begin
+        // with H, P or T and hold "USTR_".
+        const char head = AsciiUpper(key.empty() ? ' ' : key[0]);
+        const std::string map = (head == 'H' || head == 'P' || head == 'T') && key.size() > 6 &&
+                                        key.find("USTR_") != std::string_view::npos
                                     ? MapOfKey(key, Game)
                                     : std::string();
-        std::string value(map.empty() ? std::string_view() : TrimBlank(line.substr(equals + 1)));
+        std::string_view rest = TrimBlank(line.substr(equals + 1));
+        std::string value(map.empty() ? std::string_view() : rest);
         // A value may go on over lines that end in a backslash.
-        while (!value.empty() && value.back() == '\\' && lines.Next(line)) {
-            value.pop_back();
-            if (value.size() < kMaxTitleLength * 4) {
-                value += TrimBlank(line);
+        while (!rest.empty() && rest.back() == '\\' && lines.Next(line)) {
+            rest = TrimBlank(line);
+            if (!map.empty()) {
+                value.pop_back();
+                if (value.size() < kMaxTitleLength * 4) {
+                    value += rest;
+                }
             }
         }
         if (!map.empty()) {

@@ -94,12 +94,27 @@ std::optional<std::string> MapOfNumber(long Number) {
            static_cast<char>('0' + Number % 10);
 }
 
+void MapTitles::KeepOnly(const std::vector<std::string>& MapNames) {
+    only_ = true;
+    wanted_.clear();
+    for (const std::string& name : MapNames) {
+        wanted_.insert(AsciiUpper(name));
+    }
+    std::erase_if(titles_, [this](const auto& entry) { return !wanted_.contains(entry.first); });
+}
+
 void MapTitles::Set(std::string_view MapName, std::string_view Title) {
-    std::string title = CleanTitle(Title);
-    if (title.empty() || MapName.empty()) {
+    if (MapName.empty()) {
         return;
     }
     std::string key = AsciiUpper(MapName);
+    if (only_ && !wanted_.contains(key)) {
+        return;
+    }
+    std::string title = CleanTitle(Title);
+    if (title.empty()) {
+        return;
+    }
     const auto found = titles_.find(key);
     if (found != titles_.end()) {
         found->second = std::move(title);
@@ -110,10 +125,18 @@ void MapTitles::Set(std::string_view MapName, std::string_view Title) {
 
 void MapTitles::Merge(const MapTitles& Other) {
     for (const auto& [name, title] : Other.titles_) {
+        if (only_ && !wanted_.contains(name)) {
+            continue;
+        }
         if (titles_.size() < kMaxTitles || titles_.contains(name)) {
             titles_[name] = title;
         }
     }
+}
+
+const std::string* MapTitles::FindUpper(const std::string& UpperName) const {
+    const auto found = titles_.find(UpperName);
+    return found == titles_.end() ? nullptr : &found->second;
 }
 
 const std::string* MapTitles::Find(std::string_view MapName) const {

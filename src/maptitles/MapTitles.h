@@ -9,11 +9,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace kb {
 
 class MapTitles {
 public:
+    // From now on only titles of these maps are kept: looking up the titles
+    // of a list, the others would be made and never asked for.
+    void KeepOnly(const std::vector<std::string>& MapNames);
+
     // Keeps a cleaned title (CleanTitle); an empty one is no title and
     // leaves the map's title as it was. Beyond kMaxTitles names, new names
     // are not kept.
@@ -22,10 +28,14 @@ public:
     void Merge(const MapTitles& Other);
 
     const std::string* Find(std::string_view MapName) const;
+    // Find of a name already in upper case.
+    const std::string* FindUpper(const std::string& UpperName) const;
     std::size_t Count() const { return titles_.size(); }
 
 private:
     std::unordered_map<std::string, std::string> titles_; // upper-case name -> title
+    bool only_ = false;
+    std::unordered_set<std::string> wanted_; // upper-case names, when only_
 };
 
 // A title as the map box shows it: without a leading map name and colon

@@ -35,12 +35,6 @@ std::uint64_t NameBits(const std::uint8_t* name) {
     return bits;
 }
 
-// The first bytes a text lump's name can have, padding included.
-constexpr bool MayBeTextLump(std::uint8_t first) {
-    return first == 'D' || first == 'M' || first == 'Z' || first == 'E' || first == 'U' ||
-           first == 'L' || first == ' ' || first == 0;
-}
-
 std::optional<TextLumpKind> KindOfEntryName(const std::uint8_t* name) {
     static const std::array<std::pair<std::uint64_t, TextLumpKind>, 6> kBits = [] {
         std::array<std::pair<std::uint64_t, TextLumpKind>, 6> bits{};
@@ -200,9 +194,15 @@ void WadTextFinder::Watch(const DirectoryReader::Piece& Piece) {
         if (found_.size() >= kMaxTextLumps) {
             return;
         }
-        const std::uint8_t second = entry[kWadNameAt + 1];
-        if (!MayBeTextLump(entry[kWadNameAt]) ||
-            (second != 'E' && second != 'A' && second != 'M' && entry[kWadNameAt] > ' ')) {
+        // The first two letters of the six names, or padding in front;
+        // tested without branches, since names vary too much to guess.
+        const std::uint8_t* name = entry + kWadNameAt;
+        const unsigned head = name[0] | (unsigned{name[1]} << 8);
+        const bool maybe = (head == ('D' | ('E' << 8))) | (head == ('M' | ('A' << 8))) |
+                           (head == ('Z' | ('M' << 8))) | (head == ('E' | ('M' << 8))) |
+                           (head == ('U' | ('M' << 8))) | (head == ('L' | ('A' << 8))) |
+                           (name[0] <= ' ');
+        if (!maybe) {
             continue;
         }
         if (const std::optional<TextLumpKind> kind = KindOfEntryName(entry + kWadNameAt)) {

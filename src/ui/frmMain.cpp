@@ -3,6 +3,7 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
+#include "maptitles/TitleCache.h"
 #include "maptitles/TitleTable.h"
 #include "ui/Artwork.h"
 #include "ui/CaptionFit.h"

@@ -38,6 +38,7 @@ struct ProgramState;
 struct Selection;
 class Desktop;
 class PictureButton;
+class TitleCache;
 class TitleTable;
 
 class frmMain : public QDialog {
@@ -172,6 +173,8 @@ private:
     std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};
 
     std::unique_ptr<TitleTable> titleTable_;
+    // Titles of the files read so far, while the files stay unchanged.
+    std::unique_ptr<TitleCache> titleCache_;
     // The game and additional files the map box's titles come from.
     std::string titledGame_;
     std::vector<std::string> titledFiles_;

@@ -7,6 +7,7 @@
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
 #include "desktop/qt/QtText.h"
+#include "maptitles/TitleCache.h"
 #include "maptitles/TitleLookup.h"
 #include "maptitles/TitleTable.h"
 #include "text/AsciiText.h"
@@ -53,7 +54,8 @@ void frmMain::cmbIWADs_Click() {
     // One read of the game's directory gives the maps and its text lumps.
     titledGame_ = state_.IWads[static_cast<std::size_t>(game)].Value;
     titledFiles_ = state_.PWads.Items();
-    TitledMaps listed = ListTitledMaps(titledGame_, titledFiles_, MapTitleTable());
+    TitledMaps listed = ListTitledMaps(titledGame_, titledFiles_, MapTitleTable(), kMaxListedMaps,
+                                       titleCache_.get());
     maps.SetMaps(std::move(listed.Maps));
     maps.SetTitles(std::move(listed.Titles));
     if (position < 0 || position >= cmbMaps->count()) {
@@ -71,13 +73,15 @@ void frmMain::RefreshMapTitles() {
     for (int i = 0; i < cmbMaps->count(); ++i) {
         names.push_back(ComboMapBox::ItemName(*cmbMaps, i));
     }
-    ComboMapBox(*cmbMaps).SetTitles(TitlesOf(names, titledGame_, titledFiles_, MapTitleTable()));
+    ComboMapBox(*cmbMaps).SetTitles(
+        TitlesOf(names, titledGame_, titledFiles_, MapTitleTable(), titleCache_.get()));
 }
 
 const TitleTable& frmMain::MapTitleTable() {
     if (!titleTable_) {
         titleTable_ =
             std::make_unique<TitleTable>(TitleTable::Load(DataFolder(state_) + "/maptitles.cfg"));
+        titleCache_ = std::make_unique<TitleCache>();
     }
     return *titleTable_;
 }

@@ -9,6 +9,7 @@
 #include "WadBuilder.h"
 #include "ZipBuilder.h"
 #include "maptitles/Pk3Archive.h"
+#include "maptitles/TitleCache.h"
 #include "maptitles/TitleLimits.h"
 
 #include <filesystem>
@@ -90,6 +91,34 @@ TEST_F(TitleLookup, TheLastLoadedFileThatNamesAMapWins) {
         EXPECT_EQ(listed.Titles, c.titles);
         EXPECT_EQ(TitlesOf(listed.Maps.Names, game, c.files, Shipped()), c.titles);
     }
+}
+
+TEST_F(TitleLookup, ACacheGivesWhatReadingGivesAsFilesChange) {
+    const std::string game = Game("game.wad", Umapinfo("MAP01", "Game One"));
+    std::filesystem::create_directories(dir.file("t"));
+    const std::string tnt = Game("t/tnt.wad");
+    const std::string patch = dir.file("p.bex");
+    const std::string wad = dir.file("w.wad");
+    TitleCache cache;
+    const auto check = [&](const std::string& which, const Strings& files, const Strings& titles) {
+        EXPECT_EQ(ListTitledMaps(which, files, Shipped(), kMaxListedMaps, &cache).Titles, titles);
+        EXPECT_EQ(List(which, files).Titles, titles);
+        EXPECT_EQ(TitlesOf({"MAP01", "MAP02", "MAP03"}, which, files, Shipped(), &cache), titles);
+    };
+    test::WriteFile(patch, "[STRINGS]\nHUSTR_2 = Patch Two\nTHUSTR_2 = TNT Two\n");
+    Pwad("w.wad", "MAPINFO", "map MAP03 \"Wad Three\"");
+    check(game, {patch, wad}, {"Game One", "Patch Two", "Wad Three"});
+    check(game, {patch, wad}, {"Game One", "Patch Two", "Wad Three"});
+    // A file rewritten: read again. (Its length changes too: a rewrite
+    // within one tick of the file system's clock would keep its times.)
+    test::WriteFile(patch, "[STRINGS]\nHUSTR_2 = Patch 2wo\nTHUSTR_2 = TNT Two\n\n");
+    check(game, {patch, wad}, {"Game One", "Patch 2wo", "Wad Three"});
+    // The same patch under another game's set of names.
+    check(tnt, {patch}, {"System Control", "TNT Two", "Power Control"});
+    Pwad("w.wad", "MAPINFO", "map MAP01 \"Wad One\"");
+    check(game, {wad, patch}, {"Wad One", "Patch 2wo", ""});
+    std::filesystem::remove(wad);
+    check(game, {wad, patch}, {"Game One", "Patch 2wo", ""});
 }
 
 TEST_F(TitleLookup, AnOriginalGameTakesTheShippedTitlesByItsFileName) {
