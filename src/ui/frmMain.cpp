@@ -408,6 +408,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
         return true;
     }
+    if (watched == this && event->type() == QEvent::Paint) {
+        MapTitlesAfterPaint();
+    }
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -126,9 +126,13 @@ private:
     // The selected entry of the map box, -1 when it shows another name.
     int MapIndex() const;
     std::string MapName() const;
-    // Looks the titles of the listed maps up again when the additional
-    // files have changed since; the list and its selection stay.
+    // Looks the titles of the listed maps up when a game was chosen or the
+    // additional files have changed since; the list and its selection stay.
     void RefreshMapTitles();
+    // Asks for the titles once the window has been drawn: before its first
+    // paint, at the next one.
+    void ScheduleMapTitles();
+    void MapTitlesAfterPaint();
     // The shipped titles of the original games, read when first needed.
     const TitleTable& MapTitleTable();
 
@@ -178,6 +182,9 @@ private:
     // The game and additional files the map box's titles come from.
     std::string titledGame_;
     std::vector<std::string> titledFiles_;
+    bool titlesPending_ = false; // a game was listed, its titles not yet looked up
+    bool titlesScheduled_ = false;
+    bool painted_ = false;
 
     bool unloading_ = false;
     bool shownBefore_ = false;

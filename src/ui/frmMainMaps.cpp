@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace kb {
 
@@ -51,23 +52,41 @@ void frmMain::cmbIWADs_Click() {
     // The map keeps its position, not its name: the third map stays third.
     int position = MapIndex();
     ComboMapBox maps(*cmbMaps);
-    // One read of the game's directory gives the maps and its text lumps.
+    FillMapList(state_.IWads[static_cast<std::size_t>(game)].Value, maps);
+    // The titles come a moment later, once the window has drawn the list:
+    // a game's text lumps never hold up the start or a change of game.
     titledGame_ = state_.IWads[static_cast<std::size_t>(game)].Value;
-    titledFiles_ = state_.PWads.Items();
-    TitledMaps listed = ListTitledMaps(titledGame_, titledFiles_, MapTitleTable(), kMaxListedMaps,
-                                       titleCache_.get());
-    maps.SetMaps(std::move(listed.Maps));
-    maps.SetTitles(std::move(listed.Titles));
+    titlesPending_ = true;
+    ScheduleMapTitles();
     if (position < 0 || position >= cmbMaps->count()) {
         position = 0;
     }
     SelectEntry(cmbMaps, position);
 }
 
+void frmMain::ScheduleMapTitles() {
+    if (titlesScheduled_ || !painted_) {
+        return; // the first paint asks for them
+    }
+    titlesScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        titlesScheduled_ = false;
+        RefreshMapTitles();
+    });
+}
+
+void frmMain::MapTitlesAfterPaint() {
+    painted_ = true;
+    if (titlesPending_) {
+        ScheduleMapTitles();
+    }
+}
+
 void frmMain::RefreshMapTitles() {
-    if (titledFiles_ == state_.PWads.Items() || titledGame_.empty()) {
+    if ((!titlesPending_ && titledFiles_ == state_.PWads.Items()) || titledGame_.empty()) {
         return;
     }
+    titlesPending_ = false;
     titledFiles_ = state_.PWads.Items();
     std::vector<std::string> names;
     for (int i = 0; i < cmbMaps->count(); ++i) {

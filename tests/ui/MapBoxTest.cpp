@@ -236,7 +236,10 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
                                 .Entry("maps/map02.wad", "x")
                                 .Write(PathOf("mods/tower.pk3"));
     Load();
+    // The list is there at once, the titles once the window has been drawn.
+    EXPECT_EQ(Shown(), (QStringList{"MAP01", "MAP02", "MAP03"}));
     Show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
     EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
     // The box's own line holds the name alone, as before.
     EXPECT_EQ(Box()->currentText(), "MAP03");
