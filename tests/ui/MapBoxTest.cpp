@@ -7,6 +7,7 @@
 #include "ZipBuilder.h"
 #include "text/AsciiText.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -264,6 +265,19 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
     Pick("cmbMaps", 0);
     EXPECT_EQ(Box()->currentText(), "MAP01");
     EXPECT_EQ(Stored("map"), Int16(0));
+}
+
+TEST_F(MapTitles, AnOriginalGameShowsTheShippedTitles) {
+    std::filesystem::copy_file(KB_SOURCE_DIR "/data/maptitles.cfg",
+                               state.ProgramFolder + "/maptitles.cfg");
+    AddGame("Doom II", WriteWad("games/DOOM2.WAD", Maps(32)));
+    Store("iwad", Int16(1));
+    Load();
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
+    EXPECT_EQ(Shown().front(), "MAP01  Entryway");
+    EXPECT_EQ(Shown().back(), "MAP32  Grosse");
+    EXPECT_EQ(Box()->currentText(), "MAP03");
 }
 
 TEST_F(MapTitles, UseFirstMapReadsAPk3) {
