@@ -26,6 +26,15 @@ constexpr std::array<std::pair<std::string_view, TextLumpKind>, 6> kKinds = {{
     {"LANGUAGE", TextLumpKind::Language},
 }};
 
+// The first bytes of the six names, and the padding a name may have in front.
+constexpr std::array<bool, 256> kMayStartTextLump = [] {
+    std::array<bool, 256> table{};
+    for (const std::uint8_t first : {'D', 'M', 'Z', 'E', 'U', 'L', ' ', '\0'}) {
+        table[first] = true;
+    }
+    return table;
+}();
+
 // The text lumps' names as a directory holds them, NUL-padded, compared
 // as eight bytes at once, so that a directory of a million lumps pays next
 // to nothing; only a name with padding in front needs cleaning.
@@ -194,15 +203,10 @@ void WadTextFinder::Watch(const DirectoryReader::Piece& Piece) {
         if (found_.size() >= kMaxTextLumps) {
             return;
         }
-        // The first two letters of the six names, or padding in front;
-        // tested without branches, since names vary too much to guess.
+        // Most names already fail on their first byte: a table look-up, so
+        // that a directory of a million lumps pays next to nothing.
         const std::uint8_t* name = entry + kWadNameAt;
-        const unsigned head = name[0] | (unsigned{name[1]} << 8);
-        const bool maybe = (head == ('D' | ('E' << 8))) | (head == ('M' | ('A' << 8))) |
-                           (head == ('Z' | ('M' << 8))) | (head == ('E' | ('M' << 8))) |
-                           (head == ('U' | ('M' << 8))) | (head == ('L' | ('A' << 8))) |
-                           (name[0] <= ' ');
-        if (!maybe) {
+        if (!kMayStartTextLump[name[0]]) {
             continue;
         }
         if (const std::optional<TextLumpKind> kind = KindOfEntryName(entry + kWadNameAt)) {
