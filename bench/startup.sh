@@ -13,6 +13,8 @@ runs=${2:-30}
 shift $(($# < 2 ? $# : 2))
 : "${DISPLAY:?run under an X server, e.g. xvfb-run -a bench/startup.sh}"
 export QT_QPA_PLATFORM=xcb
+# Only the folders made here hold games.
+unset XDG_DATA_HOME DOOMWADDIR DOOMWADPATH
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -25,9 +27,39 @@ program_folder() {
     cp "$build/kestrelbay" "$1/"
     cp -r "$build/engines" "$build/autodetect.cfg" "$build/credits.cfg" "$1/"
 }
-program_folder "$dir/plain"
-"$build/bench/window_timer" 1 300 -- "$dir/plain/kestrelbay" >/dev/null # writes kestrelbay.cfg
-configs=(plain)
+# Every configuration starts in a home of its own: "plain" in an empty one,
+# "stores" in one where every store folder the program looks in exists and
+# holds, together, 50 game WADs.
+mkdir -p "$dir/home-plain" "$dir/home-stores"
+home_of() { [[ $1 == stores ]] && echo "$dir/home-stores" || echo "$dir/home-plain"; }
+store_games() {
+    local home=$1 steam=$1/.local/share/Steam library=$dir/SteamLibrary n=0 folder i
+    local flatpak=$1/.var/app/com.valvesoftware.Steam/.local/share/Steam
+    mkdir -p "$home/.steam" "$steam/steamapps"
+    ln -s "$steam" "$home/.steam/steam"
+    ln -s "$steam" "$home/.steam/root"
+    printf '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t"%s"\n\t}\n\t"1"\n\t{\n\t\t"path"\t"%s"\n\t}\n}\n' \
+        "$steam" "$library" >"$steam/steamapps/libraryfolders.vdf"
+    for folder in "$steam/steamapps/common/Doom 2/base" "$steam/steamapps/common/Ultimate Doom/rerelease" \
+        "$library/steamapps/common/Final Doom/base" "$flatpak/steamapps/common/Ultimate Doom/base" \
+        "$home/GOG Games/DOOM II" "$home/Games/Heroic/DOOM" "$home/.local/share/games/doom" \
+        "$home/.local/share/doom" "$home/.local/share/games/doom3bfg/base/wads" "$home/GOG Games/Final Doom"; do
+        mkdir -p "$folder"
+        for ((i = 0; i < 5; ++i)); do
+            n=$((n + 1))
+            printf 'IWAD\0\0\0\0\014\0\0\0' >"$folder/game$n.wad"
+        done
+        printf 'PWAD\0\0\0\0\014\0\0\0' >"$folder/patch.wad"
+    done
+}
+store_games "$dir/home-stores"
+configs=()
+for config in plain stores; do
+    program_folder "$dir/$config"
+    # The first start writes kestrelbay.cfg (and takes in the stores' games).
+    HOME=$(home_of "$config") "$build/bench/window_timer" 1 300 -- "$dir/$config/kestrelbay" >/dev/null
+    configs+=("$config")
+done
 n=0
 for game in "$@"; do
     game=$(realpath "$game")
@@ -43,7 +75,7 @@ measure() { "$build/bench/window_timer" 1 300 -- "$@"; }
 for ((i = 0; i < runs; ++i)); do
     measure "$build/bench/bare_window" | sed 's/^/bare /'
     for config in "${configs[@]}"; do
-        measure "$dir/$config/kestrelbay" | sed "s/^/$config /"
+        HOME=$(home_of "$config") measure "$dir/$config/kestrelbay" | sed "s/^/$config /"
     done
 done | awk -v runs="$runs" '
     { if (!($1 in t)) order[++n] = $1; t[$1] = t[$1] " " $2; m[$1] += $3 }
@@ -60,6 +92,10 @@ done | awk -v runs="$runs" '
             c = order[i]
             if (c == "bare" || c == "plain") continue
             g = median(t[c])
+            if (c == "stores") {
+                printf "stores (50 game WADs in every store folder): window shown %.1f ms (%+.1f ms over kestrelbay without them, target 10), peak memory %.1f MB\n", g, g - k, m[c] / runs / 1024
+                continue
+            }
             printf "%s: window shown %.1f ms (%+.1f ms over kestrelbay without a game), peak memory %.1f MB\n", c, g, g - k, m[c] / runs / 1024
         }
     }'

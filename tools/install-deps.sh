@@ -18,6 +18,8 @@ if [[ "${1:-}" == "--test" ]]; then
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
         chocolate-doom dsda-doom                    # real engines: demo recording end to end
+        librsvg2-bin imagemagick                    # rendering the artwork, screenshots of the windows
+        qt6-gtk-platformtheme                       # the windows under a dark desktop theme
     )
 fi
 

@@ -6,14 +6,26 @@
 #   AddressSanitizer and UndefinedBehaviorSanitizer; a Release build with GCC
 #   and a build with clang, each with its tests; the fuzz targets for a fixed
 #   time. Window tests run offscreen; end-to-end tests in Xvfb.
+# Each build is a preset of CMakePresets.json (ci, asan, release, clang, fuzz),
+# each test run the test preset of the same name.
+#   --quick   only the format check, the dev build and its unit tests.
 # KB_FUZZ_SECONDS (default 60) sets how long each fuzz target runs, KB_JOBS
 # (default: every processor) how many jobs build and test. No test may take
 # longer than 300 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${KB_JOBS:-$(nproc)}
+quick=false
+case ${1:-} in
+--quick) quick=true ;;
+"") ;;
+*)
+    echo "usage: tools/test.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
 
-bash tools/install-deps.sh --test
+$quick || bash tools/install-deps.sh --test
 
 echo "== format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
@@ -26,6 +38,33 @@ done < <(git ls-files '*.cpp' '*.h' '*.sh' '*CMakeLists.txt' '*.in' .ci/run)
 if [[ ${#unlicensed[@]} -gt 0 ]]; then
     echo "No SPDX line: ${unlicensed[*]}" >&2
     exit 1
+fi
+
+# Warnings are errors in every build here (they are not by default, so that
+# a packager's newer compiler cannot break the build): every preset sets
+# KB_WERROR, and a build whose cache says otherwise stops here.
+build() { # <preset>
+    local configured folder
+    # Not "tee /dev/stderr": where the output goes to a file, that reopens the
+    # file and truncates everything printed before.
+    configured=$(cmake --preset "$1")
+    printf '%s\n' "$configured"
+    folder=$(sed -n 's/^-- Build files have been written to: //p' <<<"$configured")
+    grep -qx 'KB_WERROR:BOOL=ON' "$folder/CMakeCache.txt" ||
+        { echo "preset $1 builds without KB_WERROR" >&2; exit 1; }
+    cmake --build --preset "$1" -j "$jobs"
+}
+run_tests() { # <test preset>
+    ctest --preset "$1" -j "$jobs"
+}
+
+if $quick; then
+    echo "== build (dev)"
+    build dev
+    echo "== unit tests"
+    run_tests unit
+    echo "== quick tests passed"
+    exit 0
 fi
 
 # End-to-end tests need a real X server: always one of our own, on a display
@@ -41,42 +80,31 @@ for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
 [[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$display_file")"
 
-# Warnings are errors in every build here (they are not by default, so that
-# a packager's newer compiler cannot break the build).
-build() { # <folder> <cmake options>...
-    local folder=$1
-    shift
-    cmake -S . -B "$folder" -G Ninja -DKB_WERROR=ON "$@"
-    cmake --build "$folder" -j "$jobs"
-}
-run_tests() { # <folder>
-    ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$jobs"
-}
-
 echo "== build"
-build build -DKB_BUILD_TESTS=ON -DKB_BUILD_BENCH=ON
+build ci
 echo "== test"
-run_tests build
+run_tests ci
 
 echo "== build (ASan + UBSan)"
-build build-asan -DKB_BUILD_TESTS=ON -DKB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+build asan
 echo "== test (ASan + UBSan)"
+# The asan test preset sets these for its tests; the fuzz targets below need
+# them too.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-run_tests build-asan
+run_tests asan
 
 # What packagers and users build: a plain Release with GCC, and clang.
 echo "== build and test (GCC, Release)"
-build build-release -DKB_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Release
-run_tests build-release
+build release
+run_tests release
 echo "== build and test (clang)"
-build build-clang -DKB_BUILD_TESTS=ON -DCMAKE_CXX_COMPILER=clang++
-run_tests build-clang
+build clang
+run_tests clang
 
 echo "== fuzz"
-build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKB_CORE_ONLY=ON -DKB_BUILD_TESTS=OFF \
-    -DKB_BUILD_FUZZ=ON
+build fuzz
 # One line per target; the whole output stays in build-fuzz/logs, and what a
 # finding leaves (the input that failed) in build-fuzz/findings.
 mkdir -p build-fuzz/logs build-fuzz/findings

@@ -6,8 +6,8 @@
 #include "config/Discovery.h"
 #include "config/ProgramLayout.h"
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtDesktop.h"
-#include "desktop/qt/QtText.h"
+#include "qtdesktop/QtDesktop.h"
+#include "ui/QtText.h"
 
 #include <filesystem>
 #include <string>
@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
                                     environment);
     state.EngineSearchPath = kb::EngineSearchPath(environment);
     state.IWadSearchPath = kb::IWadSearchPath(environment);
+    for (std::string& folder : kb::StoreSearchPath(environment)) {
+        state.IWadSearchPath.push_back(std::move(folder));
+    }
+    state.FlatpakSearchPath = kb::FlatpakSearchPath(environment);
     // Every other argument names one file, taken as the bytes given. A
     // relative name is made absolute here: the engine runs in its own folder
     // and would look for it there.

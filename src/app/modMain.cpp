@@ -11,7 +11,9 @@
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -76,10 +78,17 @@ bool modMain::Main() {
     // cannot be created there are none, and nothing else is lost.
     LoadAutoDetect(state_);
 
-    // Only the first start offers the installed games: later the list is the
-    // user's own, and a game removed from it stays removed.
+    // Games installed since the last start join the list; one the user
+    // removed stays removed.
+    if (!AddFoundIWads(state_, state_.IWadSearchPath)) {
+        desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
+    }
     if (firstStart) {
-        AddFoundIWads(state_, state_.IWadSearchPath);
+        // Run starts a game at once: the first engine found, and the game a
+        // new player most likely wants.
+        state_.Config.WriteSetting("engine",
+                                   static_cast<std::int16_t>(FirstFoundEngine(state_.Engines)));
+        state_.Config.WriteSetting("iwad", static_cast<std::int16_t>(PreferredIWad(state_.IWads)));
     }
 
     // Created hidden, in this order; the main window loads its choices first.
@@ -88,10 +97,10 @@ bool modMain::Main() {
     QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
     main_->Form_Load();
     forms_.Setup = new frmSetup(state_, desktop_, forms_, main_.get());
-    forms_.EngineSettings = new frmEngineSettings(state_, desktop_, forms_, main_.get());
-    forms_.DemoSave = new frmDemoSave(state_, desktop_, forms_, main_.get());
-    forms_.Credits = new frmCredits(state_, desktop_, forms_, main_.get());
-    ApplySharedFont(forms_);
+    forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
+    forms_.DemoSave = new frmDemoSave(state_, desktop_, main_.get());
+    forms_.Credits = new frmCredits(state_, desktop_, main_.get());
+    ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
     main_->show();

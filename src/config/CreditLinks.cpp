@@ -12,7 +12,8 @@ namespace kb {
 
 namespace {
 
-std::string TextOf(const clsConfiguration& file, std::string_view key) {
+// The text under key; "" when it is absent or holds no text (a number).
+std::string TextSettingOf(const clsConfiguration& file, std::string_view key) {
     const std::optional<SettingValue> value = file.ReadSetting(key);
     const SettingText* text = value ? std::get_if<SettingText>(&*value) : nullptr;
     return text != nullptr ? std::string(*text) : std::string();
@@ -30,7 +31,7 @@ CreditLinks LoadCreditLinks(const std::string& FileName) {
     if (file.LoadConfiguration(FileName, false)) {
         return {};
     }
-    return {TextOf(file, "codelink"), TextOf(file, "iconlink")};
+    return {TextSettingOf(file, "codelink"), TextSettingOf(file, "iconlink")};
 }
 
 } // namespace kb

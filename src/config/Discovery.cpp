@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/Discovery.h"
 
+#include "config/SteamLibraries.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 #include "wad/WadFormat.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <set>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace kb {
@@ -40,6 +42,14 @@ std::string_view SetOr(const std::optional<std::string>& Value, std::string_view
     return Value && !Value->empty() ? std::string_view(*Value) : Default;
 }
 
+std::string DataHome(const Environment& Env) {
+    std::string dataHome(SetOr(Env.XdgDataHome, ""));
+    if (!dataHome.starts_with('/')) {
+        dataHome = JoinPath(HomeFolder(Env), ".local/share");
+    }
+    return std::string(WithoutTrailingSlash(dataHome));
+}
+
 bool IsExecutableFile(const std::string& Path) {
     struct stat info {};
     return ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -48,6 +58,52 @@ bool IsExecutableFile(const std::string& Path) {
 
 bool HasWadEnding(std::string_view Name) {
     return Name.size() > 4 && AsciiLower(Name.substr(Name.size() - 4)) == ".wad";
+}
+
+// A file as the system knows it, whatever name leads to it.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+struct FileIdHash {
+    std::size_t operator()(const FileId& Id) const {
+        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(Id.inode) * 1000003u ^
+                                          static_cast<std::uint64_t>(Id.device));
+    }
+};
+
+using FileIds = std::unordered_set<FileId, FileIdHash>;
+
+// True the first time a folder (links followed) is met; false for one that
+// is missing or met before.
+bool FirstVisit(FileIds& Seen, const std::string& Folder) {
+    struct stat info {};
+    return ::stat(Folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           Seen.insert({info.st_dev, info.st_ino}).second;
+}
+
+// The folders in Folder, as full paths in byte order of their names.
+std::vector<std::string> SubFolders(const std::string& Folder) {
+    std::vector<std::string> folders;
+    DIR* dir = ::opendir(Folder.c_str());
+    if (dir == nullptr) {
+        return folders;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        struct stat info {};
+        if (name == "." || name == ".." || ::fstatat(fd, entry->d_name, &info, 0) != 0 ||
+            !S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        folders.push_back(JoinPath(Folder, name));
+    }
+    ::closedir(dir);
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 } // namespace
@@ -73,13 +129,55 @@ std::vector<std::string> IWadSearchPath(const Environment& Env) {
     if (Env.DoomWadPath) {
         AddEntries(folders, *Env.DoomWadPath);
     }
-    std::string dataHome(SetOr(Env.XdgDataHome, ""));
-    if (!dataHome.starts_with('/')) {
-        dataHome = JoinPath(HomeFolder(Env), ".local/share");
+    std::vector<std::string> data{DataHome(Env)};
+    AddEntries(data, SetOr(Env.XdgDataDirs, "/usr/local/share:/usr/share"));
+    for (const std::string& folder : data) {
+        for (const char* below : {"games/doom", "doom", "games/doom3bfg/base/wads"}) {
+            folders.push_back(JoinPath(folder, below));
+        }
     }
-    AddEntries(folders, dataHome, "games/doom");
-    AddEntries(folders, SetOr(Env.XdgDataDirs, "/usr/local/share:/usr/share"), "games/doom");
     return folders;
+}
+
+std::vector<std::string> StoreSearchPath(const Environment& Env) {
+    const std::string home = HomeFolder(Env);
+    std::vector<std::string> folders;
+    // ~/.steam/steam and ~/.steam/root usually lead to ~/.local/share/Steam,
+    // which comes first so that the paths kept need no links: each Steam
+    // folder and each library is read once.
+    FileIds seenSteam;
+    FileIds seenLibraries;
+    for (const char* below : {".local/share/Steam", ".steam/steam", ".steam/root",
+                              ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+                              ".var/app/com.valvesoftware.Steam/.steam/steam"}) {
+        const std::string steam = JoinPath(home, below);
+        if (!FirstVisit(seenSteam, steam)) {
+            continue;
+        }
+        std::vector<std::string> libraries{steam};
+        for (std::string& library : ReadSteamLibraries(steam + "/steamapps/libraryfolders.vdf")) {
+            libraries.push_back(std::move(library));
+        }
+        for (const std::string& library : libraries) {
+            const std::string common = library + "/steamapps/common";
+            if (!FirstVisit(seenLibraries, common)) {
+                continue;
+            }
+            for (const char* game : kSteamGameFolders) {
+                folders.push_back(JoinPath(common, game));
+            }
+        }
+    }
+    for (const char* store : {"GOG Games", "Games/Heroic"}) {
+        for (std::string& game : SubFolders(JoinPath(home, store))) {
+            folders.push_back(std::move(game));
+        }
+    }
+    return folders;
+}
+
+std::vector<std::string> FlatpakSearchPath(const Environment& Env) {
+    return {DataHome(Env) + "/flatpak/exports/bin", "/var/lib/flatpak/exports/bin"};
 }
 
 std::string FindProgramFolder(std::string_view Name, const std::vector<std::string>& Folders) {
@@ -99,37 +197,69 @@ void FindEngines(ProgramState& State, const std::vector<std::string>& Folders) {
         if (engine.Path.empty()) {
             engine.Path = FindProgramFolder(engine.Executable, Folders);
         }
+        if (engine.Path.empty() && !engine.Flatpak.empty()) {
+            engine.Path = FindProgramFolder(engine.Flatpak, State.FlatpakSearchPath);
+        }
     }
+}
+
+bool IsFlatpakEngine(const EngineInfo& Engine) {
+    return !Engine.Flatpak.empty() &&
+           WithoutTrailingSlash(Engine.Path).ends_with("/flatpak/exports/bin");
+}
+
+std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::string>& Folders) {
+    std::string text = "The program " + Engine.Executable + " was not found in ";
+    if (Folders.empty()) {
+        text += "any folder";
+    }
+    for (std::size_t i = 0; i < Folders.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == Folders.size() && Engine.Flatpak.empty() ? " or " : ", ";
+        }
+        text += Folders[i];
+    }
+    if (!Engine.Flatpak.empty()) {
+        text += " or among the installed Flatpak programs (Flathub: " + Engine.Flatpak + ")";
+    }
+    text += ". Its folder can be set in the setup dialog.";
+    return text;
 }
 
 std::vector<std::string> FindIWads(const std::vector<std::string>& Folders) {
     std::vector<std::string> found;
-    std::set<std::filesystem::path> seen;
+    FileIds seenFolders;
+    FileIds seenFiles;
+    std::vector<std::string> names;
     for (const std::string& folder : Folders) {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error)) {
-            std::string name = it->path().filename().string();
-            if (HasWadEnding(name)) {
-                names.push_back(std::move(name));
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr) {
+            continue;
+        }
+        const int fd = ::dirfd(dir);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !seenFolders.insert({info.st_dev, info.st_ino}).second) {
+            ::closedir(dir);
+            continue;
+        }
+        names.clear();
+        while (const dirent* entry = ::readdir(dir)) {
+            if (HasWadEnding(entry->d_name)) {
+                names.emplace_back(entry->d_name);
             }
         }
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
-            std::string path = JoinPath(folder, name);
-            if (!IsGameWad(path)) {
+            // Only a regular file, or a link to one, is opened; a file met
+            // before under another name is not opened again.
+            if (::fstatat(fd, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode) ||
+                seenFiles.contains({info.st_dev, info.st_ino}) || !IsGameWadAt(fd, name)) {
                 continue;
             }
-            std::error_code realError;
-            std::filesystem::path real = std::filesystem::canonical(path, realError);
-            if (realError) {
-                real = path;
-            }
-            if (seen.insert(std::move(real)).second) {
-                found.push_back(std::move(path));
-            }
+            seenFiles.insert({info.st_dev, info.st_ino});
+            found.push_back(JoinPath(folder, name));
         }
+        ::closedir(dir);
     }
     return found;
 }
@@ -147,14 +277,48 @@ std::string SuggestedTitle(const clsConfiguration& AutoDetect, std::string_view 
     return title;
 }
 
-void AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders) {
+bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders) {
+    std::unordered_set<std::string> known;
+    known.reserve(State.IWads.size() + State.RemovedIWads.size());
+    for (const NameValue& iwad : State.IWads) {
+        known.insert(iwad.Value);
+    }
+    for (const std::string& removed : State.RemovedIWads) {
+        known.insert(removed);
+    }
+    bool allAdded = true;
     for (std::string& path : FindIWads(Folders)) {
-        const bool listed = std::any_of(State.IWads.begin(), State.IWads.end(),
-                                        [&](const NameValue& iwad) { return iwad.Value == path; });
-        if (!listed) {
-            State.IWads.push_back({SuggestedTitle(State.AutoDetect, path), std::move(path)});
+        if (known.contains(path)) {
+            continue;
+        }
+        if (State.IWads.size() >= kMostIWads) {
+            allAdded = false;
+            break;
+        }
+        known.insert(path);
+        State.IWads.push_back({SuggestedTitle(State.AutoDetect, path), std::move(path)});
+    }
+    return allAdded;
+}
+
+int PreferredIWad(const std::vector<NameValue>& IWads) {
+    for (const char* preferred : {"freedoom2.wad", "doom2.wad"}) {
+        for (std::size_t i = 0; i < IWads.size() && i < kMostIWads; ++i) {
+            if (AsciiLower(NamePart(IWads[i].Value)) == preferred) {
+                return static_cast<int>(i);
+            }
         }
     }
+    return IWads.empty() ? -1 : 0;
+}
+
+int FirstFoundEngine(const std::vector<EngineInfo>& Engines) {
+    for (std::size_t i = 0; i < Engines.size() && i < kMostIWads; ++i) {
+        if (!Engines[i].Path.empty()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 } // namespace kb

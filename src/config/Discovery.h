@@ -7,6 +7,7 @@
 #include "config/ProgramLayout.h"
 #include "config/modDefinitions.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,26 +21,60 @@ namespace kb {
 std::vector<std::string> EngineSearchPath(const Environment& Env);
 
 // Where game WADs are looked for, in order: DOOMWADDIR; each entry of
-// DOOMWADPATH (separated by ":"); $XDG_DATA_HOME/games/doom (default
-// ~/.local/share/games/doom); each entry of $XDG_DATA_DIRS (default
-// /usr/local/share:/usr/share) followed by /games/doom. Empty and relative
-// entries are left out.
+// DOOMWADPATH (separated by ":"); then for $XDG_DATA_HOME (default
+// ~/.local/share) and each entry of $XDG_DATA_DIRS (default
+// /usr/local/share:/usr/share) its games/doom, doom and
+// games/doom3bfg/base/wads. Empty and relative entries are left out.
 std::vector<std::string> IWadSearchPath(const Environment& Env);
+
+// The game folders of the stores, in order: in every Steam library (the
+// Steam folders themselves, native and Flatpak, and the libraries their
+// steamapps/libraryfolders.vdf names) the known game folders under
+// steamapps/common; then each folder in ~/GOG Games (also minigalaxy's
+// default) and in ~/Games/Heroic. Only folders that exist, each once.
+std::vector<std::string> StoreSearchPath(const Environment& Env);
+
+// The folders under a Steam library's steamapps/common that hold game WADs.
+inline constexpr const char* kSteamGameFolders[] = {
+    "Doom 2/base",
+    "Doom 2/finaldoombase",
+    "Ultimate Doom/base",
+    "Ultimate Doom/rerelease",
+    "Final Doom/base",
+    "Master Levels of Doom/doom2",
+    "DOOM 3 BFG Edition/base/wads",
+};
+
+// Where the launchers of installed Flatpak programs are: the user's
+// installation ($XDG_DATA_HOME/flatpak/exports/bin), then the system's
+// (/var/lib/flatpak/exports/bin).
+std::vector<std::string> FlatpakSearchPath(const Environment& Env);
 
 // The first of Folders that holds an executable regular file (or a link to
 // one) named Name; "" when none does, or when Name is empty or holds a "/".
 std::string FindProgramFolder(std::string_view Name, const std::vector<std::string>& Folders);
 
 // Gives every engine whose Path is empty the folder FindProgramFolder finds
-// for its executable. A folder that is set is never changed; an engine found
-// nowhere keeps its empty Path.
+// for its executable, else, for an engine with a Flatpak id, the first of
+// State.FlatpakSearchPath that holds that id's launcher. A folder that is
+// set is never changed; an engine found nowhere keeps its empty Path.
 void FindEngines(ProgramState& State, const std::vector<std::string>& Folders);
+
+// Whether the engine runs as a Flatpak: it has an id, and its folder is a
+// Flatpak installation's exports/bin, which holds launchers named by id.
+bool IsFlatpakEngine(const EngineInfo& Engine);
+
+// Why an engine found nowhere cannot start: its program, every folder it was
+// looked for in, and the Flatpak id when it has one.
+std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::string>& Folders);
 
 // The game WADs in Folders, as full paths: regular files (or links to them)
 // whose name ends in ".wad" in any letter case and that are game WADs as
 // the setup dialog tells them (IsGameWad: the tag "IWAD" in a WAD header).
-// Folder by folder, file names in byte order; a file reached twice (the same
-// real path) is taken the first time. Folders that cannot be read are skipped.
+// Folder by folder, file names in byte order; a folder or a file reached
+// twice (the same file on the same device) is taken the first time. Folders
+// that cannot be read are skipped. Only regular files, or links to them,
+// are opened.
 std::vector<std::string> FindIWads(const std::vector<std::string>& Folders);
 
 // The title to suggest for a game WAD: AutoDetect's entry for its file name in
@@ -47,8 +82,25 @@ std::vector<std::string> FindIWads(const std::vector<std::string>& Folders);
 // so none is left in the title.
 std::string SuggestedTitle(const clsConfiguration& AutoDetect, std::string_view Path);
 
-// Appends the game WADs FindIWads finds to IWads, titled by SuggestedTitle.
-// A path that is listed already is not added again. Selects nothing.
-void AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders);
+// The most games the list holds: the stored position of the chosen one is a
+// 16-bit number.
+inline constexpr std::size_t kMostIWads = 32768;
+
+inline constexpr std::string_view kTooManyIWadsMessage =
+    "Kestrelbay found more game WADs than its list can hold (32768). The others were not "
+    "added.";
+
+// Appends the game WADs FindIWads finds to IWads, titled by SuggestedTitle,
+// leaving out the paths listed already and those in RemovedIWads, and adding
+// none beyond kMostIWads. False when some were left out for that limit.
+// Selects nothing.
+bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders);
+
+// The position of the game a first start selects: freedoom2.wad, else
+// doom2.wad (file names in any letter case), else the first; -1 for none.
+int PreferredIWad(const std::vector<NameValue>& IWads);
+
+// The position of the first engine whose folder is known; -1 for none.
+int FirstFoundEngine(const std::vector<EngineInfo>& Engines);
 
 } // namespace kb

@@ -69,7 +69,7 @@ ProgramLayout ChooseLayout(std::string_view ProgramFolder, bool EnginesBeside,
     layout.Installed = true;
     // <prefix>/bin/kestrelbay: the prefix is wherever the package was
     // unpacked, so nothing here is fixed at build time.
-    const std::string prefix(FolderPart(WithoutTrailingSlash(ProgramFolder)));
+    const std::string prefix(FolderBeforeLastSlash(WithoutTrailingSlash(ProgramFolder)));
     layout.DataFolder = prefix + "/share/kestrelbay";
     layout.HomeFolder = HomeFolder(Env);
     // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.

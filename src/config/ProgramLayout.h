@@ -4,7 +4,7 @@
 // Portable or installed: where the program finds its shipped data and keeps
 // the user's files, decided once at start-up from plain values.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 
 #include <optional>
 #include <string>

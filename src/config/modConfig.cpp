@@ -22,14 +22,6 @@ namespace {
 constexpr std::string_view kEngineFileType = "Kestrelbay engine file";
 constexpr std::string_view kSettingsFileType = "Kestrelbay Configuration file";
 
-// "lastdir" holds folders without a trailing "/", like the file choosers store them.
-std::string FolderText(std::string Folder) {
-    while (Folder.size() > 1 && Folder.back() == '/') {
-        Folder.pop_back();
-    }
-    return Folder;
-}
-
 // The text form of a key of Node; "" when absent. Never adds the key.
 std::string TextOf(const SettingsNode& Node, std::string_view Key) {
     const SettingValue* value = Node.Find(Key);
@@ -165,8 +157,10 @@ void CreateDefaultSettings(ProgramState& State) {
     root->Add("respawnmonsters", std::int16_t{0});
     root->Add("deathmatch", std::int16_t{0});
     root->Add("parameters", std::string());
+    // "lastdir" holds folders without a trailing "/", like the file choosers store them.
     root->Add("lastdir",
-              FolderText(State.Layout.Installed ? State.Layout.HomeFolder : State.ProgramFolder));
+              std::string(WithoutTrailingSlash(State.Layout.Installed ? State.Layout.HomeFolder
+                                                                      : State.ProgramFolder)));
     root->Add("iwads", SettingsNode::Create());
     root->Add("engines", SettingsNode::Create());
     root->Add("pwads", SettingsNode::Create());
@@ -249,6 +243,11 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     }
     engine.Executable = TextOf(*root, "executable");
     engine.DemoExt = TextOf(*root, "demoext");
+    engine.Flatpak = TextOf(*root, "flatpak");
+    // The id names a file among Flatpak's launchers.
+    if (engine.Flatpak.find('/') != std::string::npos || engine.Flatpak.starts_with('.')) {
+        engine.Flatpak.clear();
+    }
     engine.Parameters = ReadList(*root, "parameters", "-");
     engine.FileTypes = ReadList(*root, "filetypes", "");
     State.Engines.push_back(std::move(engine));
@@ -283,6 +282,14 @@ ConfigResult LoadSettings(ProgramState& State) {
         }
     }
 
+    State.RemovedIWads.clear();
+    if (NodePtr removed = NodeOf(*root, "removediwads")) {
+        State.RemovedIWads.reserve(removed->Entries().size());
+        for (const auto& entry : removed->Entries()) {
+            State.RemovedIWads.push_back(ValueText(entry.second));
+        }
+    }
+
     const NodePtr engines = NodeOf(*root, "engines");
     for (EngineInfo& engine : State.Engines) {
         engine.Path.clear();
@@ -310,6 +317,14 @@ ConfigResult SaveSettings(ProgramState& State) {
     for (std::size_t i = 0; i < State.IWads.size(); ++i) {
         const NameValue& iwad = State.IWads[i];
         iwads->Add(std::to_string(i), iwad.Name + "|" + iwad.Value);
+    }
+
+    // Made only once a game has been removed.
+    if (!State.RemovedIWads.empty() || root->Find("removediwads") != nullptr) {
+        const NodePtr removed = EmptiedList(*root, "removediwads");
+        for (std::size_t i = 0; i < State.RemovedIWads.size(); ++i) {
+            removed->Add(std::to_string(i), State.RemovedIWads[i]);
+        }
     }
 
     const NodePtr engines = EmptiedList(*root, "engines");

@@ -56,10 +56,10 @@ public:
                                  const std::string& defaultText) = 0;
 
     // The chosen files, full paths in the chooser's order; empty when cancelled.
-    virtual std::vector<std::string> ChooseOpenFiles(const OpenFileRequest& request) = 0;
-    virtual SaveFileAnswer ChooseSaveFile(const SaveFileRequest& request) = 0;
+    virtual std::vector<std::string> AskOpenFiles(const OpenFileRequest& request) = 0;
+    virtual SaveFileAnswer AskSaveFile(const SaveFileRequest& request) = 0;
     // The chosen folder, or "" when cancelled.
-    virtual std::string ChooseFolder(const std::string& title) = 0;
+    virtual std::string AskFolder(const std::string& title) = 0;
 
     // Starts an executable with these arguments in this working directory
     // ("" = the program's own). nullopt when it could not be started. The

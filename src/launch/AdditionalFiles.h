@@ -4,7 +4,7 @@
 // Helpers of the additional files list: the open-file chooser's filter for
 // an engine, and the text file that accompanies a WAD.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +18,6 @@ namespace kb {
 // engine (an index outside Engines), or an engine that names no file types,
 // the filter offers WAD files and all files.
 std::string BuildFileFilter(const std::vector<EngineInfo>& Engines, std::int16_t EngineIndex);
-inline std::string BuildFileFilter(const ProgramState& State, std::int16_t EngineIndex) {
-    return BuildFileFilter(State.Engines, EngineIndex);
-}
 
 // The accompanying text file's name: the path in lower case with the file
 // name's last extension replaced by ".txt" (".txt" added when it has none).

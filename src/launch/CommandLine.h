@@ -5,7 +5,7 @@
 // window. The window reads its controls into a Selection and calls these;
 // nothing here shows anything or touches the disk.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,8 +52,7 @@ struct Selection {
     std::string DemoFileName; // the temporary file to record into
 };
 
-// Each routine reads only the lists it needs; the ProgramState forms read
-// the state's own lists.
+// Each routine reads only the lists it needs.
 
 // The message for the first missing item (engine, game WAD, then the skill
 // when CheckSkill is true), or nothing when the selection is complete. An
@@ -61,10 +60,6 @@ struct Selection {
 std::optional<std::string> ValidateSelection(const std::vector<EngineInfo>& Engines,
                                              const std::vector<NameValue>& IWads,
                                              const Selection& Choice, bool CheckSkill);
-inline std::optional<std::string> ValidateSelection(const ProgramState& State,
-                                                    const Selection& Choice, bool CheckSkill) {
-    return ValidateSelection(State.Engines, State.IWads, Choice, CheckSkill);
-}
 
 // The engine's switched-on options, in index order, separated by single
 // spaces, in lower case. Only the first sixteen options can be on; a flag for
@@ -72,9 +67,6 @@ inline std::optional<std::string> ValidateSelection(const ProgramState& State,
 // Engines.
 std::string EngineParameters(const EngineInfo& Engine);
 std::string EngineParameters(const std::vector<EngineInfo>& Engines, std::int16_t EngineNum);
-inline std::string EngineParameters(const ProgramState& State, std::int16_t EngineNum) {
-    return EngineParameters(State.Engines, EngineNum);
-}
 
 // The map argument: "-warp E M" for ExMy names, "-warp N" for MAPnn names,
 // "+map NAME" (upper case) for any other name; a name holding white space or
@@ -85,9 +77,6 @@ std::string MapParameter(std::string_view MapName);
 // outside Engines.
 std::string EngineProgram(const EngineInfo& Engine);
 std::string EngineProgram(const std::vector<EngineInfo>& Engines, std::int16_t EngineNum);
-inline std::string EngineProgram(const ProgramState& State, std::int16_t EngineNum) {
-    return EngineProgram(State.Engines, EngineNum);
-}
 
 // The arguments of Run, Record and Playback, and of Launch, as one text each
 // (the engine's start splits it). Meant for a selection that passed
@@ -96,14 +85,8 @@ inline std::string EngineProgram(const ProgramState& State, std::int16_t EngineN
 std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
                            const std::vector<NameValue>& IWads, const clsStringArray& PWads,
                            const Selection& Choice);
-inline std::string RunCommandLine(const ProgramState& State, const Selection& Choice) {
-    return RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
-}
 
 std::string LaunchCommandLine(const std::vector<EngineInfo>& Engines,
                               const std::vector<NameValue>& IWads, const Selection& Choice);
-inline std::string LaunchCommandLine(const ProgramState& State, const Selection& Choice) {
-    return LaunchCommandLine(State.Engines, State.IWads, Choice);
-}
 
 } // namespace kb

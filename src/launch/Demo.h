@@ -4,7 +4,7 @@
 // File names of demo recording: the temporary file an engine records into,
 // and the extension rule of the record argument and of saved demos.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/DemoFiles.h"
 
+#include "config/Discovery.h"
 #include "files/FileDescriptor.h"
 #include "files/ReplaceFile.h"
 #include "text/PathText.h"
@@ -32,16 +33,6 @@ DemoFileError Failure(DemoFileError::Action action, const std::string& file, int
 // another file.
 bool Usable(const std::string& path) {
     return !path.empty() && path.find('\0') == std::string::npos;
-}
-
-// The folder part of a path as the system takes it: "/" for a file in the
-// root, "." for a bare name.
-std::string FolderOf(const std::string& path) {
-    const std::size_t start = NameStart(path);
-    if (start == 0) {
-        return ".";
-    }
-    return start == 1 ? std::string("/") : path.substr(0, start - 1);
 }
 
 // The temporary demo's own name, or that name with "-" and a number of at
@@ -78,7 +69,9 @@ std::optional<DemoSnapshot::Stamp> StampOf(const std::string& path) {
     return stamp;
 }
 
-bool IsRegularFile(const std::string& path) {
+// A name Usable for the system that names an existing regular file (links
+// followed); unlike wad's IsRegularFile, "" and a name holding a NUL are not.
+bool IsUsableRegularFile(const std::string& path) {
     return Usable(path) && StampOf(path).has_value();
 }
 
@@ -117,10 +110,11 @@ bool IsWritableFolder(const std::string& Folder) {
 
 std::string RecordingDemoFile(const EngineInfo& Engine, const std::string& SettingsFile,
                               bool Installed) {
-    if (!Installed && IsWritableFolder(Engine.Path)) {
+    // A Flatpak engine's folder is Flatpak's own list of exported launchers.
+    if (!Installed && !IsFlatpakEngine(Engine) && IsWritableFolder(Engine.Path)) {
         return EngineFolderDemoFile(Engine);
     }
-    std::string folder = FolderOf(SettingsFile);
+    std::string folder = FolderOrDot(SettingsFile);
     if (!folder.starts_with('/')) {
         std::error_code error;
         const fs::path absolute = fs::absolute(folder, error);
@@ -128,10 +122,7 @@ std::string RecordingDemoFile(const EngineInfo& Engine, const std::string& Setti
             folder = absolute.lexically_normal().string();
         }
     }
-    while (!folder.empty() && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder + "/temp.lmp";
+    return JoinPath(WithoutTrailingSlash(folder), "temp.lmp");
 }
 
 DemoSnapshot TakeDemoSnapshot(const std::string& TemporaryFile) {
@@ -145,7 +136,7 @@ DemoSnapshot TakeDemoSnapshot(const std::string& TemporaryFile) {
     const std::string prefix = TemporaryFile.substr(0, NameStart(TemporaryFile));
 
     std::error_code error;
-    for (fs::directory_iterator it(FolderOf(TemporaryFile), error), end; !error && it != end;
+    for (fs::directory_iterator it(FolderOrDot(TemporaryFile), error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
         if (!IsRecordingName(entry, stem, extension)) {
@@ -174,7 +165,7 @@ std::string FindRecordedDemo(const std::string& TemporaryFile, const DemoSnapsho
     if (newest != nullptr) {
         return TemporaryFile.substr(0, NameStart(TemporaryFile)) + newest->first;
     }
-    return IsRegularFile(TemporaryFile) ? TemporaryFile : std::string();
+    return IsUsableRegularFile(TemporaryFile) ? TemporaryFile : std::string();
 }
 
 std::string DemoTarget(std::string_view Text, std::string_view DemoExt, std::string_view Folder) {

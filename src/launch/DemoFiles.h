@@ -5,7 +5,7 @@
 // recording wrote, and saving or discarding it. Nothing here shows anything:
 // failures come back as values the window turns into messages.
 
-#include "config/modDefinitions.h"
+#include "config/Records.h"
 #include "launch/Demo.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace kb {
 // SettingsFile (its settings file) instead, under the same name: it never
 // writes into the system's folders, not even as root, and leaves nothing
 // there should it end during the game. So does a portable program whose
-// engine lives in a folder its user cannot write. That folder is made
+// engine lives in a folder its user cannot write, or is a Flatpak. That folder is made
 // absolute, since the engine runs in another one.
 std::string RecordingDemoFile(const EngineInfo& Engine, const std::string& SettingsFile,
                               bool Installed);

@@ -2,24 +2,19 @@
 #include "launch/RunProgram.h"
 
 #include "desktop/Desktop.h"
+#include "text/PathText.h"
+#include "text/UrlScheme.h"
 
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace kb {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -30,17 +25,7 @@ std::string CompleteName(const std::string& programFolder, const std::string& fi
     if (fileName.find_first_of("/\\:") != std::string::npos || programFolder.empty()) {
         return fileName;
     }
-    std::string folder = programFolder;
-    while (!folder.empty() && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder + "/" + fileName;
-}
-
-// The folder of a file's path with its trailing "/" ("" for a bare name).
-std::string FolderWithSeparator(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return JoinPath(WithoutTrailingSlash(programFolder), fileName);
 }
 
 enum class Target { Program, Document, Missing };
@@ -65,8 +50,8 @@ Target Classify(const std::string& name) {
 bool Start(Desktop& desktop, const std::string& name, const std::string& arguments, bool wait) {
     // What FolderOfFile gives for a file known to exist, without asking the
     // file system again.
-    const auto process =
-        desktop.StartProcess(name, SplitArguments(arguments), FolderWithSeparator(name));
+    const auto process = desktop.StartProcess(name, SplitArguments(arguments),
+                                              std::string(FolderThroughLastSlash(name)));
     if (!process) {
         return false;
     }
@@ -78,31 +63,57 @@ bool Start(Desktop& desktop, const std::string& name, const std::string& argumen
 
 } // namespace
 
-ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
-                          const std::string& FileName, const std::string& Arguments,
-                          [[maybe_unused]] int ShowCmd, bool Wait) {
-    const std::string name = CompleteName(ProgramFolder, FileName);
+namespace {
+
+// Why Name cannot be started as a program; "" when it can.
+std::string NotAProgram(const std::string& name) {
     // The file system would see only the part before a NUL.
     if (name.find('\0') != std::string::npos) {
-        return {false, "The file " + name.substr(0, name.find('\0')) + " does not exist."};
+        return "The file " + name.substr(0, name.find('\0')) + " does not exist.";
     }
     std::error_code error;
     const fs::file_status status = fs::status(name, error);
     if (!fs::exists(status)) {
-        return {false, "The file " + name + " does not exist."};
+        return "The file " + name + " does not exist.";
     }
     if (status.type() != fs::file_type::regular) {
-        return {false, status.type() == fs::file_type::directory
-                           ? name + " is a folder, not a program."
-                           : name + " is not a program file."};
+        return status.type() == fs::file_type::directory ? name + " is a folder, not a program."
+                                                         : name + " is not a program file.";
     }
     // Whether this user may run it, as the start itself will ask.
     if (::access(name.c_str(), X_OK) != 0) {
-        return {false, "The file " + name +
-                           " is not executable: it lacks the permission to run "
-                           "as a program."};
+        return "The file " + name +
+               " is not executable: it lacks the permission to run as a program.";
+    }
+    return {};
+}
+
+} // namespace
+
+ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
+                          const std::string& FileName, const std::string& Arguments,
+                          [[maybe_unused]] int ShowCmd, bool Wait) {
+    const std::string name = CompleteName(ProgramFolder, FileName);
+    if (std::string reason = NotAProgram(name); !reason.empty()) {
+        return {false, std::move(reason)};
     }
     return {Start(desktop, name, Arguments, Wait), ""};
+}
+
+ProgramStart StartProgramWith(Desktop& desktop, const std::string& Program,
+                              const std::vector<std::string>& Arguments,
+                              const std::string& WorkingFolder, bool Wait) {
+    if (std::string reason = NotAProgram(Program); !reason.empty()) {
+        return {false, std::move(reason)};
+    }
+    const auto process = desktop.StartProcess(Program, Arguments, WorkingFolder);
+    if (!process) {
+        return {false, ""};
+    }
+    if (Wait) {
+        desktop.WaitForProcess(*process);
+    }
+    return {true, ""};
 }
 
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
@@ -140,7 +151,7 @@ std::string FolderOfFile(const std::string& FileName) {
     const fs::file_status status = fs::status(FileName, error);
     switch (status.type()) {
     case fs::file_type::regular:
-        return FolderWithSeparator(FileName);
+        return std::string(FolderThroughLastSlash(FileName));
     case fs::file_type::none: // the lookup itself failed: a name too long, a loop of links...
         return "";
     default: // not found, or not an ordinary file
@@ -179,20 +190,6 @@ std::vector<std::string> SplitArguments(std::string_view Arguments) {
         pieces.push_back(std::move(piece));
     }
     return pieces;
-}
-
-bool HasUrlScheme(std::string_view Text) {
-    const auto colon = Text.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(Text[0])) {
-        return false;
-    }
-    for (std::size_t i = 1; i < colon; ++i) {
-        const char c = Text[i];
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace kb

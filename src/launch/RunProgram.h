@@ -45,6 +45,13 @@ ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
                           const std::string& FileName, const std::string& Arguments, int ShowCmd,
                           bool Wait);
 
+// Starts Program, which must be an executable regular file, with the
+// arguments as given and in WorkingFolder, waiting when Wait is true; the
+// same checks and reasons as StartProgram.
+ProgramStart StartProgramWith(Desktop& desktop, const std::string& Program,
+                              const std::vector<std::string>& Arguments,
+                              const std::string& WorkingFolder, bool Wait);
+
 // Opens FileName (completed as RunProgram does) with the desktop's program
 // for it, and never starts it, even when it carries execute permission: a
 // text file unpacked from an archive may, and viewing it must not run it.
@@ -61,10 +68,5 @@ std::string FolderOfFile(const std::string& FileName);
 // are removed, three quotes in a row stand for one literal quote, empty
 // pieces vanish.
 std::vector<std::string> SplitArguments(std::string_view Arguments);
-
-// Whether Text begins with a web address scheme ("https:", "mailto:"): a
-// letter, then letters, digits, "+", "-" or ".", then ":". A single letter
-// before the colon is a drive letter ("C:\games"), not a scheme.
-bool HasUrlScheme(std::string_view Text);
 
 } // namespace kb

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingValue.h"
 
-#include "settings/NumberText.h"
+#include "settings/detail/NumberText.h"
 
 #include <charconv>
 #include <cmath>

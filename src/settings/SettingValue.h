@@ -4,7 +4,7 @@
 // The values a settings node holds, and the conversions the rest of the
 // program applies to them ("as text", "as a 16-bit number", ...).
 
-#include "settings/SettingText.h"
+#include "settings/detail/SettingText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,14 +10,17 @@ namespace kb {
 
 struct SettingsError {
     enum class Kind {
-        DuplicateKey, // a key occurs twice in one node of the text
-        TooDeep,      // the text nests nodes deeper than kMostSettingsLevels
-        FileError,    // the file system refused a read or a write, or the
-                      // file is no regular file
+        DuplicateKey,   // a key occurs twice in one node of the text
+        TooDeep,        // the text nests nodes deeper than kMostSettingsLevels
+        TooManyEntries, // a node of the text holds more than
+                        // SettingsNode::kMostEntries entries
+        FileError,      // the file system refused a read or a write, or the
+                        // file is no regular file
     };
     Kind kind;
     // For DuplicateKey the key; for TooDeep the key of the node that goes
-    // too deep; for FileError "<file name>: <the reason>", e.g.
+    // too deep; for TooManyEntries the key that is one too many; for
+    // FileError "<file name>: <the reason>", e.g.
     // "/home/p/kestrelbay.cfg: Is a directory".
     std::string detail;
 };

@@ -35,6 +35,12 @@ public:
 
     static NodePtr Create();
 
+    // The most entries a node holds (its index counts them in 32 bits). The
+    // reader refuses a text with a larger node (SettingsError::TooManyEntries);
+    // adding past it here is a fault of the calling code and ends the
+    // program, like any broken precondition, rather than throwing.
+    static constexpr std::size_t kMostEntries = std::uint32_t{0xffffffff} / 2;
+
     // Appends an entry. Returns false, and changes nothing, when the key is
     // already present.
     bool Add(std::string_view key, SettingValue value);
@@ -60,7 +66,8 @@ public:
 
     std::int32_t Count() const { return static_cast<std::int32_t>(count_); }
 
-    // Makes room for Count entries, so that adding them moves nothing.
+    // Makes room for Count entries (at most kMostEntries), so that adding
+    // them moves nothing.
     void Reserve(std::size_t Count);
 
     // Keys / Items, in entry order, indexed from 0.
@@ -91,6 +98,8 @@ private:
     // borrowed); the key is not present.
     void Append(SettingText& key, SettingValue& value, std::uint32_t hash);
     void Grow(std::size_t capacity);
+    // Reports a node past kMostEntries and ends the program.
+    [[noreturn]] static void TooManyEntries() noexcept;
     void DestroyEntries() noexcept;
     // Takes the children held by this node's entries out of them, and adds
     // those that nobody else holds to Pending.

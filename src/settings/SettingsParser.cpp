@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsParser.h"
 
-#include "settings/NumberText.h"
 #include "settings/SettingsNode.h"
-#include "settings/TreeBuilder.h"
-#include "settings/VectorState.h"
-#include "settings/WordScan.h"
+#include "settings/detail/NumberText.h"
+#include "settings/detail/TreeBuilder.h"
+#include "settings/detail/VectorState.h"
+#include "settings/detail/WordScan.h"
 
 #include <algorithm>
 #include <array>
@@ -348,6 +348,10 @@ private:
 
     // Adds the entry under the frame's key and empties the key buffer.
     void Store(Frame& f, SettingValue& value) {
+        if (static_cast<std::size_t>(f.entries->Count()) == SettingsNode::kMostEntries) {
+            Fail(SettingsError{SettingsError::Kind::TooManyEntries, f.key});
+            return;
+        }
         SettingText key = builder_.Text(f.key);
         if (f.bulk) {
             TreeBuilder::AddUnchecked(*f.entries, key, value);

@@ -17,8 +17,9 @@ namespace kb {
 inline constexpr std::size_t kMostSettingsLevels = 256;
 
 // Reads the whole text. On success Root receives the new tree; on a
-// duplicate key, or nesting deeper than kMostSettingsLevels, the error
-// comes back and Root is left alone. CR and TAB bytes count as absent
+// duplicate key, nesting deeper than kMostSettingsLevels or a node of more
+// than SettingsNode::kMostEntries entries, the error comes back and Root is
+// left alone. CR and TAB bytes count as absent
 // wherever they stand.
 //
 // Reading only ever goes forward: now and then Consumed, when given, learns

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsWriter.h"
 
-#include "settings/NumberText.h"
-#include "settings/VectorState.h"
-#include "settings/WordScan.h"
+#include "settings/detail/NumberText.h"
+#include "settings/detail/WordScan.h"
 
 #include <algorithm>
 #include <array>
@@ -243,7 +242,6 @@ void AppendEscaped(std::string& Out, std::string_view Text) {
 
 bool WriteSettings(const SettingsNode& Root, std::string_view NewLine, bool Whitespace,
                    TextSink& Out) {
-    ClearUpperVectorState();
     return Writer(NewLine, Whitespace, Out).Write(Root);
 }
 

@@ -4,7 +4,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsParser.h"
 #include "settings/SettingsWriter.h"
-#include "settings/TreeBuilder.h"
+#include "settings/detail/TreeBuilder.h"
 
 #include <utility>
 #include <vector>

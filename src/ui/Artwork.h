@@ -30,6 +30,12 @@ extern const int kPictureCount;
 // A picture by name; a null pixmap when there is none of that name.
 QPixmap ArtPixmap(const char* name);
 
+// `name` drawn `size` device-independent pixels large on a screen of
+// `pixelRatio` device pixels to one: made from the smallest of `name`,
+// `name`@2x, ... that is at least that large, so that a picture is scaled
+// down, never blown up (unless there is none so large).
+QPixmap ArtPixmap(const char* name, QSize size, qreal pixelRatio);
+
 // The sizes `name`-16, `name`-24, ... of one icon.
 QIcon ArtIcon(const char* name, std::initializer_list<int> sizes);
 

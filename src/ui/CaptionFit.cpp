@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CaptionFit.h"
 
+#include "ui/PictureButton.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -69,6 +71,34 @@ int CaptionRoom(const QWidget& control) {
         return box->style()
             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
             .width();
+    }
+    return -1;
+}
+
+int CaptionRoomHeight(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        return label->contentsRect().height() - 2 * label->margin();
+    }
+    if (const auto* check = qobject_cast<const QCheckBox*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).height();
+    }
+    if (qobject_cast<const PictureButton*>(&control) != nullptr) {
+        return -1;
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        return button->height() -
+               2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        return box->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+            .height();
     }
     return -1;
 }

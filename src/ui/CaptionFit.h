@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Window layouts are fixed in twips, and a caption must fit the control its
+// Window layouts are given in twips, and a caption must fit the control its
 // row gives it. These measure a caption against its control: the room the
 // control's style leaves for it, and the width it takes in a given font.
 
@@ -20,6 +20,11 @@ inline constexpr qreal kPointStep = 0.5;
 // button, a group box's title or the closed drop-down box's entry, in
 // pixels; -1 for other controls. A room set with SetCaptionRoom wins.
 int CaptionRoom(const QWidget& control);
+
+// The height available to such a caption's line, in pixels; -1 where the
+// control sets no limit (a group box's title, a picture button, whose icon
+// gives way to its caption).
+int CaptionRoomHeight(const QWidget& control);
 
 // Declares the room a control's caption may take where that is not the
 // control's own box (a label that sizes itself to its text).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ComboMapBox.h"
 
-#include "desktop/qt/QtText.h"
+#include "ui/QtText.h"
 
 #include <algorithm>
 #include <utility>

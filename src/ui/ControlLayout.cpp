@@ -8,6 +8,7 @@
 namespace kb {
 
 int ApplyLayout(QWidget& form, std::span<const ControlPlace> places) {
+    const int factor = LayoutFactor(form);
     int missing = 0;
     for (const ControlPlace& place : places) {
         auto* control = form.findChild<QWidget*>(QString::fromLatin1(place.name));
@@ -15,7 +16,7 @@ int ApplyLayout(QWidget& form, std::span<const ControlPlace> places) {
             ++missing;
             continue;
         }
-        control->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
+        control->setGeometry(TwipsRect(place.left, place.top, place.width, place.height, factor));
     }
     return missing;
 }

@@ -19,8 +19,9 @@ struct ControlPlace {
     int height;
 };
 
-// Sets the geometry of every named control below `form`. Returns the number
-// of rows whose control does not exist (0 for a complete table).
+// Sets the geometry of every named control below `form`, at the window's
+// layout factor. Returns the number of rows whose control does not exist
+// (0 for a complete table).
 int ApplyLayout(QWidget& form, std::span<const ControlPlace> places);
 
 } // namespace kb

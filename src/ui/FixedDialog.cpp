@@ -38,10 +38,26 @@ FixedDialog::FixedDialog(QWidget* parent, const char* name, const QString& capti
                          int heightTwips)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::MSWindowsFixedSizeDialogHint),
+      widthTwips_(widthTwips), heightTwips_(heightTwips) {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
-    setFixedSize(TwipsSize(widthTwips, heightTwips));
+    setFixedSize(TwipsSize(widthTwips_, heightTwips_, LayoutFactor(*this)));
+}
+
+int FixedDialog::SetLayout(std::span<const ControlPlace> places) {
+    layout_ = places;
+    return ApplyLayout(*this, layout_);
+}
+
+void FixedDialog::SetLayoutFactor(int factor) {
+    if (factor == LayoutFactor(*this)) {
+        return; // laid out at it already
+    }
+    kb::SetLayoutFactor(*this, factor);
+    setFixedSize(TwipsSize(widthTwips_, heightTwips_, factor));
+    ApplyLayout(*this, layout_);
+    LayOutExtras();
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {

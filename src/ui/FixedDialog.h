@@ -9,6 +9,10 @@
 // on the control with the first tab position, never on the default button
 // for its own sake.
 
+#include "ui/ControlLayout.h"
+
+#include <span>
+
 #include <QDialog>
 
 class QPushButton;
@@ -33,7 +37,17 @@ public:
     FixedDialog(QWidget* parent, const char* name, const QString& caption, int widthTwips,
                 int heightTwips);
 
+    // Lays the dialog out again at `factor` (Twips.h): its size and every
+    // control of its table.
+    void SetLayoutFactor(int factor);
+
 protected:
+    // The dialog's table; applied now and at every new factor. Returns the
+    // number of rows whose control does not exist.
+    int SetLayout(std::span<const ControlPlace> places);
+    // What a dialog places itself besides its table, after each new factor.
+    virtual void LayOutExtras() {}
+
     // Escape presses `button`; nullptr (the default) makes Escape do nothing.
     void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
     // The control with the first tab position: it has the focus whenever the
@@ -44,6 +58,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int widthTwips_;
+    int heightTwips_;
+    std::span<const ControlPlace> layout_;
     QPushButton* cancelButton_ = nullptr;
     QWidget* firstControl_ = nullptr;
     bool shownBefore_ = false;

@@ -2,7 +2,9 @@
 #include "ui/SharedFont.h"
 
 #include "ui/CaptionFit.h"
+#include "ui/FixedDialog.h"
 #include "ui/Forms.h"
+#include "ui/Twips.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -12,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <iterator>
+#include <limits>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,10 +23,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHash>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QSet>
+#include <QScreen>
 #include <QVariant>
 
 namespace kb {
@@ -62,105 +64,25 @@ QFont WithSize(QFont font, qreal pointSize) {
     return font;
 }
 
-bool Fits(const FixedCaption& caption, const QFont& windowFont) {
-    return CaptionWidth(*caption.control, CaptionFont(*caption.control, windowFont),
-                        caption.text) <= caption.room;
-}
-
-// Below this share of its room a caption stays inside it when the size
-// changes a little, whatever the rounding of the glyphs.
-constexpr double kSafeShare = 0.75;
-// No Latin letter, digit or sign of a sans-serif UI font, bold or not, is
-// wider than this many ems.
-constexpr double kWidestGlyph = 1.5;
-
-// Measures captions only as exactly as their rooms need. Choosing a font
-// means measuring each caption at a few sizes; every new size and weight
-// costs the font system a new font, every text a shaping. A caption far
-// inside its room needs neither: an upper bound from its length does, or
-// the sum of its characters' widths. Only the tight ones are shaped.
-class Measurer {
-public:
-    explicit Measurer(const QFont& base)
-        : pixelsPerPoint_(base.pointSizeF() > 0 ? QFontInfo(base).pixelSize() / base.pointSizeF()
-                                                : 0.0) {}
-
-    // The caption's width in `windowFont`, or an estimate of it that is at
-    // most kSafeShare of its room (at most its room when `bounded`, which
-    // takes only a true upper bound).
-    int Width(const FixedCaption& caption, const QFont& windowFont, bool bounded = false) {
-        const QFont font = CaptionFont(*caption.control, windowFont);
-        const double safe = kSafeShare * caption.room;
-        const bool latin = std::all_of(caption.text.begin(), caption.text.end(),
-                                       [](QChar c) { return c.unicode() < 0x250; });
-        const bool title = qobject_cast<const QGroupBox*>(caption.control) != nullptr;
-        if (latin && pixelsPerPoint_ > 0) {
-            const double bound = (caption.text.size() + (title ? 1 : 0)) * kWidestGlyph *
-                                 font.pointSizeF() * pixelsPerPoint_;
-            if (bound <= (bounded ? double(caption.room) : safe)) {
-                return int(std::ceil(bound));
-            }
-        }
-        if (latin && !title && !bounded) {
-            const int sum = CharacterSum(caption.text, font);
-            if (sum <= safe) {
-                return sum;
-            }
-        }
-        return CaptionWidth(*caption.control, font, caption.text);
-    }
-
-private:
-    // Without kerning, which only ever narrows Latin text by a pixel or two.
-    int CharacterSum(const QString& text, const QFont& font) {
-        auto known = std::find_if(fonts_.begin(), fonts_.end(),
-                                  [&](const Widths& w) { return w.font == font; });
-        if (known == fonts_.end()) {
-            fonts_.push_back({font, QFontMetrics(font), {}});
-            known = std::prev(fonts_.end());
-        }
-        int sum = 0;
-        for (const QChar c : text) {
-            auto found = known->chars.constFind(c.unicode());
-            if (found == known->chars.constEnd()) {
-                found = known->chars.insert(c.unicode(), known->metrics.horizontalAdvance(c));
-            }
-            sum += *found;
-        }
-        return sum;
-    }
-
-    struct Widths {
-        QFont font;
-        QFontMetrics metrics;
-        QHash<char16_t, int> chars;
-    };
-    double pixelsPerPoint_;
-    std::vector<Widths> fonts_;
+// What a caption needs of its room at one font.
+struct Need {
+    int width;
+    int height;
 };
 
-// A caption with the share of its room that it takes in the condensed cut
-// at the size it was measured at (exactly, or by an estimate when safe).
-struct Share {
-    const FixedCaption* caption;
-    double share;
-};
-
-// Whether every caption fits in the condensed cut at `font`'s size, from
-// the tightest caption on: a caption that took a safe share at the size its
-// share was measured at is not measured again.
-bool TightOnesFit(const std::vector<Share>& shares, const QFont& font, qreal measuredAt) {
-    const double scale = font.pointSizeF() / measuredAt;
-    for (const Share& s : shares) {
-        if (s.share * scale <= kSafeShare) {
-            return true; // the rest are roomier still
-        }
-        if (!Fits(*s.caption, font)) {
-            return false;
-        }
-    }
-    return true;
+Need NeedOf(const FixedCaption& caption, const QFont& windowFont) {
+    const QFont font = CaptionFont(*caption.control, windowFont);
+    return {CaptionWidth(*caption.control, font, caption.text), QFontMetrics(font).height()};
 }
+
+bool Fits(const FixedCaption& caption, const Need& need) {
+    return need.width <= caption.room &&
+           (caption.roomHeight < 0 || need.height <= caption.roomHeight);
+}
+
+// Room left around a window for the frame the window manager gives it, which
+// is not known before the window is first shown: borders and a title bar.
+constexpr QSize kFrameRoom(16, 48);
 
 } // namespace
 
@@ -210,8 +132,9 @@ std::vector<FixedCaption> FixedCaptions(const QWidget& window) {
         if (room < 0) {
             continue;
         }
+        const int roomHeight = CaptionRoomHeight(*control);
         for (const QString& text : texts) {
-            captions.push_back({control, text, room});
+            captions.push_back({control, text, room, roomHeight});
         }
     }
     return captions;
@@ -238,112 +161,124 @@ QFont CaptionFont(const QWidget& control, const QFont& windowFont) {
 }
 
 bool CaptionsFit(const std::vector<FixedCaption>& captions, const QFont& windowFont) {
-    return std::all_of(captions.begin(), captions.end(),
-                       [&](const FixedCaption& caption) { return Fits(caption, windowFont); });
+    return std::all_of(captions.begin(), captions.end(), [&](const FixedCaption& caption) {
+        return Fits(caption, NeedOf(caption, windowFont));
+    });
 }
 
-QFont ChooseSharedFont(const QFont& base, const std::vector<FixedCaption>& captions) {
-    // Each text once for each room and look, the most crowded first by a
-    // guess that costs no measuring: a font that does not fit shows it at
-    // one of the first.
-    std::vector<const FixedCaption*> distinct;
-    QSet<QString> seen;
+SharedLayout ChooseSharedLayout(const QFont& desktop, int mostFactor,
+                                const CaptionsAt& captionsAt) {
+    mostFactor = std::max(kUnitFactor, mostFactor / kFactorStep * kFactorStep);
+    // The font stays, so each caption is measured once; only the rooms grow,
+    // and they never shrink as the factor grows.
+    std::vector<FixedCaption> captions = captionsAt(kUnitFactor);
+    std::vector<Need> needs;
+    needs.reserve(captions.size());
     for (const FixedCaption& caption : captions) {
-        const QString key = caption.text + QChar(0) + QString::number(caption.room) + QChar(0) +
-                            CaptionFont(*caption.control, base).key() +
-                            (qobject_cast<const QGroupBox*>(caption.control) ? u'g' : u'-');
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            distinct.push_back(&caption);
-        }
+        needs.push_back(NeedOf(caption, desktop));
     }
-    const auto crowding = [](const FixedCaption* c) {
-        return double(c->text.size()) / std::max(c->room, 1);
+    const auto fitsAt = [&](int factor) {
+        if (factor != kUnitFactor) {
+            captions = captionsAt(factor);
+            Q_ASSERT(captions.size() == needs.size());
+        }
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            if (!Fits(captions[i], needs[i])) {
+                return false;
+            }
+        }
+        return true;
     };
-    std::stable_sort(
-        distinct.begin(), distinct.end(),
-        [&](const FixedCaption* a, const FixedCaption* b) { return crowding(a) > crowding(b); });
+    if (fitsAt(kUnitFactor)) {
+        return {kUnitFactor, desktop};
+    }
+    if (mostFactor > kUnitFactor && fitsAt(mostFactor)) {
+        // Halving: `low` does not fit, `high` does.
+        int low = kUnitFactor;
+        int high = mostFactor;
+        while (high - low > kFactorStep) {
+            const int middle = low + (high - low) / 2 / kFactorStep * kFactorStep;
+            (fitsAt(middle) ? high : low) = middle;
+        }
+        return {high, desktop};
+    }
 
-    Measurer measure(base);
-    double missShare = 0.0; // of the first caption the platform's font does not fit
-    for (const FixedCaption* caption : distinct) {
-        const int width = measure.Width(*caption, base, true);
-        if (width > caption->room) {
-            missShare = double(width) / std::max(caption->room, 1);
-            break;
+    // The screen holds no larger layout: a smaller font at the largest one.
+    captions = captionsAt(mostFactor);
+    QFont font = desktop;
+    if (font.pointSizeF() <= 0) {
+        font.setPointSizeF(QFontInfo(desktop).pointSizeF());
+    }
+    for (qreal size = std::floor(font.pointSizeF() / kPointStep) * kPointStep; size > kMinPointSize;
+         size -= kPointStep) {
+        if (CaptionsFit(captions, WithSize(font, size))) {
+            return {mostFactor, WithSize(font, size)};
         }
     }
-    if (missShare == 0.0) {
-        return base;
-    }
-    QFont condensed = base;
-    condensed.setStretch(QFont::SemiCondensed);
-    const qreal top = base.pointSizeF();
-    if (top <= 0) {
-        return condensed; // a pixel-sized font: condensing is all we do
-    }
-
-    // The condensed cut is the narrower one, so the largest size at which
-    // anything fits is its own. Widths shrink nearly in proportion to the
-    // size, and a condensed cut is about a tenth narrower: that gives a
-    // first size to try. Every caption is measured there, which points at
-    // the size to try next; each size tried then measures only its tight
-    // captions again.
-    const auto sizeFor = [&](qreal at, double share, bool nearest) {
-        const double steps = at / share / kPointStep;
-        return std::clamp((nearest ? std::round(steps) : std::floor(steps)) * kPointStep,
-                          kMinPointSize, top);
-    };
-    const qreal guess = sizeFor(top, missShare / 1.1, true);
-    std::vector<Share> shares;
-    shares.reserve(distinct.size());
-    for (const FixedCaption* caption : distinct) {
-        const int width = measure.Width(*caption, WithSize(condensed, guess));
-        shares.push_back({caption, double(width) / std::max(caption->room, 1)});
-    }
-    std::sort(shares.begin(), shares.end(),
-              [](const Share& a, const Share& b) { return a.share > b.share; });
-    const double widest = shares.empty() ? 0.0 : shares.front().share;
-
-    qreal size = widest > 1.0 ? sizeFor(guess, widest, false) : guess;
-    bool fits = widest <= 1.0 || TightOnesFit(shares, WithSize(condensed, size), guess);
-    if (fits) {
-        while (size + kPointStep <= top &&
-               TightOnesFit(shares, WithSize(condensed, size + kPointStep), guess)) {
-            size += kPointStep;
-        }
-    }
-    while (!fits && size - kPointStep >= kMinPointSize) {
-        size -= kPointStep;
-        fits = TightOnesFit(shares, WithSize(condensed, size), guess);
-    }
-
-    // At that size the normal cut may fit as well, unless the caption that
-    // missed first would still be far too wide.
-    const QFont normal = WithSize(base, size);
-    const bool normalFits = missShare * size / top <= 1.1 &&
-                            std::all_of(shares.begin(), shares.end(),
-                                        [&](const Share& s) { return Fits(*s.caption, normal); });
-    return normalFits ? normal : WithSize(condensed, size);
+    return {mostFactor, WithSize(font, kMinPointSize)};
 }
 
-QFont ApplySharedFont(const Forms& forms) {
-    std::vector<QWidget*> windows;
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             forms.Main, forms.Setup, forms.EngineSettings, forms.DemoSave, forms.Credits}) {
-        if (window != nullptr) {
-            windows.push_back(window);
+int MostFactor(const std::vector<QSize>& sizesAtUnit, QSize available) {
+    const QSize room = available - kFrameRoom;
+    int most = std::numeric_limits<int>::max();
+    for (const QSize& size : sizesAtUnit) {
+        if (size.width() > 0 && size.height() > 0) {
+            most = std::min({most, room.width() * kUnitFactor / size.width(),
+                             room.height() * kUnitFactor / size.height()});
         }
     }
-    std::vector<FixedCaption> captions;
-    for (const QWidget* window : windows) {
-        const std::vector<FixedCaption> own = FixedCaptions(*window);
-        captions.insert(captions.end(), own.begin(), own.end());
+    if (most == std::numeric_limits<int>::max()) {
+        return kUnitFactor;
     }
-    const QFont chosen = ChooseSharedFont(QApplication::font(), captions);
+    return std::max(kUnitFactor, most / kFactorStep * kFactorStep);
+}
+
+SharedLayout ApplySharedLayout(const Forms& forms) {
+    std::vector<QWidget*> windows;
+    std::vector<FixedDialog*> dialogs;
+    if (forms.Main != nullptr) {
+        windows.push_back(forms.Main);
+    }
+    for (FixedDialog* dialog : std::initializer_list<FixedDialog*>{
+             forms.Setup, forms.EngineSettings, forms.DemoSave, forms.Credits}) {
+        if (dialog != nullptr) {
+            windows.push_back(dialog);
+            dialogs.push_back(dialog);
+        }
+    }
+    const auto layOut = [&](int factor) {
+        if (forms.Main != nullptr) {
+            forms.Main->SetLayoutFactor(factor);
+        }
+        for (FixedDialog* dialog : dialogs) {
+            dialog->SetLayoutFactor(factor);
+        }
+    };
+    const auto captionsAt = [&](int factor) {
+        layOut(factor);
+        std::vector<FixedCaption> captions;
+        for (const QWidget* window : windows) {
+            const std::vector<FixedCaption> own = FixedCaptions(*window);
+            captions.insert(captions.end(), own.begin(), own.end());
+        }
+        return captions;
+    };
+
+    layOut(kUnitFactor);
+    std::vector<QSize> sizes;
+    for (const QWidget* window : windows) {
+        sizes.push_back(window->size());
+    }
+    const QScreen* screen =
+        forms.Main != nullptr ? forms.Main->screen() : QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? MostFactor(sizes, screen->availableGeometry().size())
+                                       : std::numeric_limits<int>::max();
+
+    const SharedLayout chosen = ChooseSharedLayout(QApplication::font(), most, captionsAt);
+    layOut(chosen.factor);
     for (QWidget* window : windows) {
-        if (window->font() != chosen) {
-            window->setFont(chosen);
+        if (window->font() != chosen.font) {
+            window->setFont(chosen.font);
         }
     }
     return chosen;

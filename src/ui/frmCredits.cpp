@@ -3,12 +3,13 @@
 
 #include "config/CreditLinks.h"
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/RunProgram.h"
+#include "text/UrlScheme.h"
 #include "ui/CaptionFit.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 #include "ui/Twips.h"
 
@@ -87,24 +88,15 @@ int PlaceAt(QLabel& label, int left, int most) {
 
 } // namespace
 
-frmCredits::frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
+frmCredits::frmCredits(ProgramState& state, Desktop& desktop, QWidget* parent)
     : FixedDialog(parent, "frmCredits", QStringLiteral("Kestrelbay credits"), kClientWidth,
                   kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state), desktop_(desktop) {
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
-
-    // Labels size themselves to their texts, which may take the room up to
-    // the next piece of their line or to the right margin.
-    const int lineEnd = TwipsToPixels(kClientWidth - kRightMargin);
-    for (QLabel* label : {lblCreditType0, lblProgrammer, lblCreditType1, lblThingy1, lblCreditType2,
-                          lblTester1, lblTester2, lblCreditType3, lblThingy2}) {
-        SetCaptionRoom(*label, lineEnd - label->x());
-    }
-    SetCaptionRoom(*lblCodeCredit, lblCodeLink->x() - lblCodeCredit->x());
-    SetCaptionRoom(*lblIconCredit, lblIconLink->x() - lblIconCredit->x());
+    LayOutExtras();
 
     cmdOK->setDefault(true);
     SetFirstControl(cmdOK);
@@ -142,8 +134,24 @@ void frmCredits::CreateControls() {
     }
 }
 
+void frmCredits::LayOutExtras() {
+    // Labels size themselves to their texts, which may take the room up to
+    // the next piece of their line or to the right margin.
+    const int lineEnd = TwipsToPixels(kClientWidth - kRightMargin, LayoutFactor(*this));
+    for (QLabel* label : {lblCreditType0, lblProgrammer, lblCreditType1, lblThingy1, lblCreditType2,
+                          lblTester1, lblTester2, lblCreditType3, lblThingy2}) {
+        SetCaptionRoom(*label, lineEnd - label->x());
+    }
+    SetCaptionRoom(*lblCodeCredit, lblCodeLink->x() - lblCodeCredit->x());
+    SetCaptionRoom(*lblIconCredit, lblIconLink->x() - lblIconCredit->x());
+    if (isVisible()) {
+        ArrangeLabels();
+    }
+}
+
 void frmCredits::ArrangeLabels() {
-    const int lineEnd = TwipsToPixels(kClientWidth - kRightMargin);
+    const int factor = LayoutFactor(*this);
+    const int lineEnd = TwipsToPixels(kClientWidth - kRightMargin, factor);
     for (QLabel* label : {lblCreditType0, lblProgrammer, lblCreditType1, lblCreditType2, lblTester1,
                           lblTester2, lblCreditType3}) {
         PlaceAt(*label, label->x(), lineEnd - label->x());
@@ -151,7 +159,7 @@ void frmCredits::ArrangeLabels() {
 
     // The address keeps its fixed box; ")" follows the text shown in it.
     int x = PlaceAt(*lblCodeCredit, lblCodeCredit->x(), lineEnd - lblCodeCredit->x());
-    const int codeLinkWidth = TwipsToPixels(kCodeLinkWidth);
+    const int codeLinkWidth = TwipsToPixels(kCodeLinkWidth, factor);
     lblCodeLink->setGeometry(x, lblCodeLink->y(), codeLinkWidth, lblCodeLink->height());
     x += std::min(TextWidth(*lblCodeLink), codeLinkWidth);
     PlaceAt(*lblThingy1, x, lineEnd - x);

@@ -14,7 +14,6 @@ class QPushButton;
 namespace kb {
 
 struct ProgramState;
-struct Forms;
 class Desktop;
 class LinkLabel;
 
@@ -22,10 +21,11 @@ class frmCredits : public FixedDialog {
     Q_OBJECT
 
 public:
-    frmCredits(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent = nullptr);
+    frmCredits(ProgramState& state, Desktop& desktop, QWidget* parent = nullptr);
     ~frmCredits() override;
 
 protected:
+    void LayOutExtras() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -42,7 +42,6 @@ private:
 
     ProgramState& state_;
     Desktop& desktop_;
-    Forms& forms_;
     std::string codeLink_;
     std::string iconLink_;
     bool linksLoaded_ = false;

@@ -3,12 +3,12 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/Demo.h"
 #include "launch/DemoFiles.h"
 #include "settings/SettingValue.h"
 #include "ui/ControlLayout.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/modDialog.h"
 
 #include <array>
@@ -51,9 +51,9 @@ std::string MessageFor(const DemoFileError& error, const std::string& target) {
 
 } // namespace
 
-frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent)
+frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, QWidget* parent)
     : FixedDialog(parent, "frmDemoSave", QStringLiteral("Save demo"), kClientWidth, kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state), desktop_(desktop) {
     // Made in tab order, which is also the order the focus moves in.
     cmdBrowse = Make<QPushButton>(this, "cmdBrowse", QStringLiteral("Browse..."));
     cmdDiscard = Make<QPushButton>(this, "cmdDiscard", QStringLiteral("Discard"));
@@ -62,7 +62,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QW
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
     // Qt's default limit of 32,767 characters would cut a long "lastdir".
     txtDemoFile->setMaxLength(std::numeric_limits<int>::max());
-    ApplyLayout(*this, kLayout);
+    SetLayout(kLayout);
     setTabOrder(cmdBrowse, cmdDiscard);
     setTabOrder(cmdDiscard, cmdSave);
     setTabOrder(cmdSave, txtDemoFile);

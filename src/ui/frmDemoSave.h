@@ -15,14 +15,13 @@ class QPushButton;
 namespace kb {
 
 struct ProgramState;
-struct Forms;
 class Desktop;
 
 class frmDemoSave : public FixedDialog {
     Q_OBJECT
 
 public:
-    frmDemoSave(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* parent = nullptr);
+    frmDemoSave(ProgramState& state, Desktop& desktop, QWidget* parent = nullptr);
     ~frmDemoSave() override;
 
     // Set by Record: the demo offered (the temporary demo file, full path),
@@ -41,7 +40,6 @@ private:
 
     ProgramState& state_;
     Desktop& desktop_;
-    Forms& forms_;
 
     QPushButton* cmdBrowse = nullptr;
     QPushButton* cmdDiscard = nullptr;

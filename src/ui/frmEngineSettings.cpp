@@ -2,11 +2,11 @@
 #include "ui/frmEngineSettings.h"
 
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "ui/ControlLayout.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/SharedFont.h"
 
 #include <array>
@@ -80,13 +80,12 @@ void SetCaption(QCheckBox& box, const QString& caption) {
 
 } // namespace
 
-frmEngineSettings::frmEngineSettings(ProgramState& state, Desktop& desktop, Forms& forms,
-                                     QWidget* parent)
+frmEngineSettings::frmEngineSettings(ProgramState& state, QWidget* parent)
     : FixedDialog(parent, "frmEngineSettings", QStringLiteral("Engine settings"), kClientWidth,
                   kClientHeight),
-      state_(state), desktop_(desktop), forms_(forms) {
+      state_(state) {
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
     SetTabOrder();
@@ -113,9 +112,10 @@ void frmEngineSettings::CreateControls() {
     lblParametersCaption =
         Make<QLabel>(this, "lblParametersCaption", QStringLiteral("Command line parameters"));
 
-    // A read-only field to look at.
+    // A read-only field to look at: the style's one-line outline, not a
+    // sunken panel, whose light edges vanish on the light field.
     lblParameters = Make<ElidedLabel>(this, "lblParameters");
-    lblParameters->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblParameters->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     lblParameters->setBackgroundRole(QPalette::Light); // the 3-D highlight colour
     lblParameters->setAutoFillBackground(true);
     lblParameters->setMargin(2);

@@ -18,17 +18,14 @@ class QPushButton;
 namespace kb {
 
 struct ProgramState;
-struct Forms;
 struct EngineInfo;
-class Desktop;
 class ElidedLabel;
 
 class frmEngineSettings : public FixedDialog {
     Q_OBJECT
 
 public:
-    frmEngineSettings(ProgramState& state, Desktop& desktop, Forms& forms,
-                      QWidget* parent = nullptr);
+    explicit frmEngineSettings(ProgramState& state, QWidget* parent = nullptr);
     ~frmEngineSettings() override;
 
     // Prepares the dialog for the engine at EngineNum in Engines; callers
@@ -47,8 +44,6 @@ private:
     void chkOptions_Click(int Index, bool Ticked);
 
     ProgramState& state_;
-    Desktop& desktop_;
-    Forms& forms_;
     std::int32_t engine_ = -1;
 
     QGroupBox* Frame1 = nullptr;

@@ -7,6 +7,7 @@
 #include "maptitles/TitleTable.h"
 #include "ui/Artwork.h"
 #include "ui/CaptionFit.h"
+#include "ui/Contrast.h"
 #include "ui/ControlLayout.h"
 #include "ui/FixedDialog.h"
 #include "ui/MakeControl.h"
@@ -124,6 +125,10 @@ constexpr std::array kSkills{
     "Ultra-Violence! (4)",       "NIGHTMARE! (5)",
 };
 
+// The banner's texts on its background: the palette's colours where they
+// stand out enough (as the light palettes' do), else black or white.
+constexpr double kBannerContrast = 2.0;
+
 QString VersionText(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 build %3").arg(major).arg(minor).arg(revision);
 }
@@ -137,16 +142,10 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
       state_(state), desktop_(desktop), forms_(forms) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kestrelbay"));
-    setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48}));
-    setFixedSize(TwipsSize(kClientWidth, kClientHeight));
+    setWindowIcon(ArtIcon("kestrelbay", {16, 32, 48, 64, 128}));
 
     CreateControls();
-    const int missing = ApplyLayout(*this, kLayout);
-    Q_ASSERT(missing == 0);
-    (void)missing;
-    // The etched pair of lines sits at the bottom, where it continues the
-    // Quick Start frame's bottom edge.
-    Frame1->setFrameRect(QRect(0, Frame1->height() - 2, Frame1->width(), 2));
+    LayOut(LayoutFactor(*this));
     SetTabOrder();
     SetUpHints();
     MarkDynamicTexts();
@@ -169,6 +168,43 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
 
 frmMain::~frmMain() = default;
 
+void frmMain::SetLayoutFactor(int factor) {
+    if (factor != LayoutFactor(*this)) {
+        LayOut(factor);
+    }
+}
+
+void frmMain::LayOut(int factor) {
+    kb::SetLayoutFactor(*this, factor);
+    setFixedSize(TwipsSize(kClientWidth, kClientHeight, factor));
+    const int missing = ApplyLayout(*this, kLayout);
+    Q_ASSERT(missing == 0);
+    (void)missing;
+    // The etched pair of lines sits at the bottom, where it continues the
+    // Quick Start frame's bottom edge.
+    Frame1->setFrameRect(QRect(0, Frame1->height() - 2, Frame1->width(), 2));
+
+    // The pictures grow with the layout, drawn from artwork at least as large.
+    const auto scaled = [factor](int pixels) {
+        return TwipsToPixels(pixels * kTwipsPerPixel, factor);
+    };
+    cmdLaunch->setIconSize(QSize(scaled(32), scaled(32)));
+    for (PictureButton* button : {cmdSetup, cmdAbout, cmdGetMapLump, cmdShowTextFile}) {
+        button->setIconSize(QSize(scaled(16), scaled(16)));
+    }
+    // The logo is drawn when the window is shown, for the screen it is on.
+    Image1->setPixmap(QPixmap());
+}
+
+void frmMain::ShowLogo() {
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap shown = Image1->pixmap();
+    if (shown.isNull() || shown.devicePixelRatio() != ratio ||
+        shown.deviceIndependentSize().toSize() != Image1->size()) {
+        Image1->setPixmap(ArtPixmap("logo", Image1->size(), ratio));
+    }
+}
+
 void frmMain::CreateControls() {
     CreateBanner();
     CreateLeftColumn();
@@ -190,7 +226,6 @@ void frmMain::CreateBanner() {
 
     // Taller than the banner on purpose: the banner shows its middle band.
     Image1 = Make<QLabel>(picTopTitle, "Image1");
-    Image1->setPixmap(ArtPixmap("logo"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     shpFiller = Make<QWidget>(picTopTitle, "shpFiller");
@@ -210,6 +245,24 @@ void frmMain::CreateBanner() {
     lblVersion = Make<QLabel>(picTopTitle, "lblVersion");
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setForegroundRole(QPalette::Button); // the button-face colour
+    SetBannerColours();
+}
+
+void frmMain::SetBannerColours() {
+    const QColor background = palette().color(picTopTitle->backgroundRole());
+    for (QLabel* label : {lblTitle, lblVersion}) {
+        const QPalette::ColorRole role = label->foregroundRole();
+        QPalette colours = label->palette();
+        colours.setColor(role, ReadableOn(palette().color(role), background, kBannerContrast));
+        label->setPalette(colours);
+    }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && lblVersion != nullptr) {
+        SetBannerColours();
+    }
 }
 
 void frmMain::CreateLeftColumn() {
@@ -220,14 +273,11 @@ void frmMain::CreateLeftColumn() {
     cmbIWADs = Make<QComboBox>(this, "cmbIWADs");
 
     cmdLaunch = Make<PictureButton>(this, "cmdLaunch", QStringLiteral("Launch"));
-    cmdLaunch->setIcon(ArtIcon("launch", {16, 24, 32, 48}));
-    cmdLaunch->setIconSize(QSize(32, 32));
+    cmdLaunch->setIcon(ArtIcon("launch", {16, 24, 32, 48, 64, 96, 128}));
     cmdSetup = Make<PictureButton>(this, "cmdSetup", QStringLiteral("Setup..."));
-    cmdSetup->setIcon(ArtIcon("setup", {16, 32}));
-    cmdSetup->setIconSize(QSize(16, 16));
+    cmdSetup->setIcon(ArtIcon("setup", {16, 24, 32, 48, 64}));
     cmdAbout = Make<PictureButton>(this, "cmdAbout", QStringLiteral("About..."));
-    cmdAbout->setIcon(ArtIcon("about", {16, 32}));
-    cmdAbout->setIconSize(QSize(16, 16));
+    cmdAbout->setIcon(ArtIcon("about", {16, 24, 32, 48, 64}));
 
     cmdExit = Make<QPushButton>(this, "cmdExit", QStringLiteral("Exit"));
 }
@@ -242,11 +292,9 @@ void frmMain::CreateQuickStart() {
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
 
     cmdGetMapLump = Make<PictureButton>(frame, "cmdGetMapLump");
-    cmdGetMapLump->setIcon(ArtIcon("firstmap", {16, 24}));
-    cmdGetMapLump->setIconSize(QSize(16, 16));
+    cmdGetMapLump->setIcon(ArtIcon("firstmap", {16, 24, 32, 48, 64}));
     cmdShowTextFile = Make<PictureButton>(frame, "cmdShowTextFile");
-    cmdShowTextFile->setIcon(ArtIcon("textfile", {16, 24}));
-    cmdShowTextFile->setIconSize(QSize(16, 16));
+    cmdShowTextFile->setIcon(ArtIcon("textfile", {16, 24, 32, 48, 64}));
 
     cmdClear = Make<QPushButton>(frame, "cmdClear", QStringLiteral("Clear"));
     cmdRemove = Make<QPushButton>(frame, "cmdRemove", QStringLiteral("Remove"));
@@ -385,6 +433,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::showEvent(QShowEvent* event) {
+    ShowLogo();
     if (!shownBefore_) {
         shownBefore_ = true;
         CentreOnScreen(*this);

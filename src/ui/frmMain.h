@@ -60,6 +60,10 @@ public:
     // replace the saved list, or else from the saved list.
     void FillFileList();
 
+    // Lays the window out again at `factor` (Twips.h): its size, every
+    // control and the pictures.
+    void SetLayoutFactor(int factor);
+
     // Closes the window for good, as the shutdown does; no new shutdown
     // request comes of it.
     void Unload();
@@ -75,12 +79,14 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What a mouse move over a widget does to the hint line.
     enum class HintRole { Clears, Keeps, Shows };
 
+    void LayOut(int factor);
     void CreateControls();
     void CreateBanner();
     void CreateLeftColumn();
@@ -96,6 +102,10 @@ private:
 
     void cmdExit_Click();
     void SetBannerTexts();
+    // The logo at its box's size, for the screen the window is on.
+    void ShowLogo();
+    // Keeps the banner's texts readable under the window's palette.
+    void SetBannerColours();
 
     // Quick Start selections (frmMainQuickStart.cpp).
     void ConnectQuickStart();

@@ -4,11 +4,11 @@
 // menu, the tool tip and the accompanying text file.
 
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtText.h"
 #include "launch/AdditionalFiles.h"
 #include "launch/RunProgram.h"
 #include "text/AsciiText.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmMain.h"
 #include "ui/modDialog.h"
 
@@ -126,7 +126,7 @@ void frmMain::UpdateFileControls() {
 void frmMain::cmdAdd_Click() {
     const std::string answer = ChooseOpenFile(
         state_, desktop_, "Please select the WAD file you want to add",
-        BuildFileFilter(state_, static_cast<std::int16_t>(cmbEngines->currentIndex())), "",
+        BuildFileFilter(state_.Engines, static_cast<std::int16_t>(cmbEngines->currentIndex())), "",
         kAddFlags);
     const std::size_t nul = answer.find('\0');
     if (nul == std::string::npos) {

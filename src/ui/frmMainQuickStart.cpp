@@ -4,13 +4,14 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
+#include "launch/EngineStart.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
 
@@ -205,7 +206,7 @@ void frmMain::cmdRun_Click() {
 
 void frmMain::RunGame() {
     Selection choice = ReadSelection();
-    if (const auto missing = ValidateSelection(state_, choice, true)) {
+    if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, true)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
@@ -215,8 +216,10 @@ void frmMain::RunGame() {
         choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
                                                          : EngineFolderDemoFile(engine);
     }
-    const ProgramStart start = StartProgram(desktop_, state_.ProgramFolder, EngineProgram(engine),
-                                            RunCommandLine(state_, choice), kShow, RecordDemo);
+    const ProgramStart start =
+        StartEngine(desktop_, state_, engine,
+                    RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice),
+                    RunFiles(state_, choice), RecordDemo);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kRunFailedMessage, start), MessageIcon::Exclamation);
     }
@@ -224,13 +227,14 @@ void frmMain::RunGame() {
 
 void frmMain::cmdLaunch_Click() {
     const Selection choice = ReadSelection();
-    if (const auto missing = ValidateSelection(state_, choice, false)) {
+    if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, false)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
         return;
     }
     const ProgramStart start =
-        StartProgram(desktop_, state_.ProgramFolder, EngineProgram(state_, choice.Engine),
-                     LaunchCommandLine(state_, choice), kShow, false);
+        StartEngine(desktop_, state_, state_.Engines[static_cast<std::size_t>(choice.Engine)],
+                    LaunchCommandLine(state_.Engines, state_.IWads, choice),
+                    LaunchFiles(state_, choice), false);
     if (!start.Started) {
         desktop_.MessageBox(StartFailedMessage(kLaunchFailedMessage, start),
                             MessageIcon::Exclamation);

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmSetup.h"
 
+#include "config/Discovery.h"
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "desktop/qt/QtText.h"
 #include "settings/SettingValue.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 #include "ui/ControlLayout.h"
 #include "ui/Forms.h"
 #include "ui/MakeControl.h"
+#include "ui/QtText.h"
 #include "ui/Twips.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
@@ -57,7 +58,6 @@ QTreeWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = Make<QTreeWidget>(parent, name);
     list->setColumnCount(2);
     list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("File")});
-    list->setColumnWidth(0, TwipsToPixels(kNameColumnWidth));
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
@@ -117,7 +117,7 @@ frmSetup::frmSetup(ProgramState& state, Desktop& desktop, Forms& forms, QWidget*
       state_(state), desktop_(desktop), forms_(forms) {
     CreateControls();
     // The two lists come when they are first filled (CreateLists).
-    ApplyLayout(*this, kLayout);
+    SetLayout(kLayout);
 
     cmdOK->setDefault(true);
     connect(cmdAdd, &QPushButton::clicked, this, &frmSetup::cmdAdd_Click);
@@ -153,13 +153,23 @@ void frmSetup::CreateLists() {
     // The dialog is on its way to the screen: new children must be shown.
     lvwIWADs->show();
     lvwEngines->show();
-    const int missing = ApplyLayout(*this, kLayout);
+    const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;
+    LayOutExtras();
     SetTabOrder();
     SetFirstControl(lvwIWADs);
     connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
     connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
+}
+
+void frmSetup::LayOutExtras() {
+    const int factor = LayoutFactor(*this);
+    for (QTreeWidget* list : {lvwIWADs, lvwEngines}) {
+        if (list != nullptr) {
+            list->setColumnWidth(0, TwipsToPixels(kNameColumnWidth, factor));
+        }
+    }
 }
 
 void frmSetup::SetTabOrder() {
@@ -183,7 +193,9 @@ void frmSetup::SetupLists() {
     });
     Refill(*lvwEngines, [this] {
         for (const EngineInfo& engine : state_.Engines) {
-            AddRow(*lvwEngines, engine.RealName, engine.Path + "/");
+            // A Flatpak engine is shown as the command that starts it.
+            AddRow(*lvwEngines, engine.RealName,
+                   IsFlatpakEngine(engine) ? "flatpak run " + engine.Flatpak : engine.Path + "/");
         }
     });
 }
@@ -228,7 +240,13 @@ void frmSetup::cmdAdd_Click() {
     if (name.empty()) {
         return;
     }
+    if (state_.IWads.size() >= kMostIWads) {
+        desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
+        return;
+    }
     state_.IWads.push_back({name, path});
+    // Added by hand: start-up may find it again.
+    std::erase(state_.RemovedIWads, path);
     SetupLists();
 }
 
@@ -236,6 +254,12 @@ void frmSetup::cmdRemove_Click() {
     const int row = SelectedRow(*lvwIWADs);
     if (row < 0 || row >= state_.IWadCount()) {
         return;
+    }
+    // Remembered, so that start-up does not find it again.
+    const std::string& path = state_.IWads[std::size_t(row)].Value;
+    if (std::find(state_.RemovedIWads.begin(), state_.RemovedIWads.end(), path) ==
+        state_.RemovedIWads.end()) {
+        state_.RemovedIWads.push_back(path);
     }
     state_.IWads.erase(state_.IWads.begin() + row);
     SetupLists();

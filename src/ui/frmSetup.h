@@ -39,6 +39,7 @@ public:
     void SetupLists();
 
 protected:
+    void LayOutExtras() override;
     void showEvent(QShowEvent* event) override;
 
 private:

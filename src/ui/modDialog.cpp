@@ -51,7 +51,7 @@ std::string StartFolder(const ProgramState& state, const std::string& fileName) 
 // that path exactly; the rest may then hold folders of its own. Nothing
 // when the paths share no folder at all.
 std::optional<std::string> CommonFolder(const std::vector<std::string>& paths) {
-    std::string_view folder = FolderPart(paths.front());
+    std::string_view folder = FolderBeforeLastSlash(paths.front());
     for (;;) {
         const bool holdsAll = std::all_of(paths.begin(), paths.end(), [folder](const auto& path) {
             return path.size() > folder.size() + 1 && path.starts_with(folder) &&
@@ -63,7 +63,7 @@ std::optional<std::string> CommonFolder(const std::vector<std::string>& paths) {
         if (folder.empty()) {
             return std::nullopt;
         }
-        folder = FolderPart(folder);
+        folder = FolderBeforeLastSlash(folder);
     }
 }
 
@@ -73,7 +73,7 @@ std::string LastDir(const ProgramState& State) {
     return ValueText(State.Config.ReadSetting("lastdir", std::string()).value());
 }
 
-std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::string& Title,
+std::string ChooseOpenFile(ProgramState& State, Desktop& desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags) {
     OpenFileRequest request;
@@ -83,7 +83,7 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
     request.multiple = (Flags & OFN_ALLOWMULTISELECT) != 0;
     request.mustExist = (Flags & OFN_FILEMUSTEXIST) != 0;
 
-    const std::vector<std::string> chosen = Desktop.ChooseOpenFiles(request);
+    const std::vector<std::string> chosen = desktop.AskOpenFiles(request);
     if (chosen.empty()) {
         return {};
     }
@@ -91,7 +91,7 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
     std::string folder;
     if (chosen.size() == 1 || !request.multiple) {
         answer = chosen.front();
-        folder = FolderPart(answer);
+        folder = FolderBeforeLastSlash(answer);
     } else {
         // The files may come from several folders (names typed with their
         // paths): the answer's folder is the one that holds them all, and
@@ -112,7 +112,7 @@ std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::str
     return TrimBuffer(answer);
 }
 
-std::string ChooseSaveFile(const ProgramState& State, Desktop& Desktop, const std::string& Title,
+std::string ChooseSaveFile(const ProgramState& State, Desktop& desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags, int& FilterIndex) {
     SaveFileRequest request;
@@ -121,13 +121,13 @@ std::string ChooseSaveFile(const ProgramState& State, Desktop& Desktop, const st
     request.startFolder = StartFolder(State, FileName);
     request.confirmOverwrite = (Flags & OFN_OVERWRITEPROMPT) != 0;
 
-    const SaveFileAnswer answer = Desktop.ChooseSaveFile(request);
+    const SaveFileAnswer answer = desktop.AskSaveFile(request);
     FilterIndex = answer.filterIndex;
     return TrimBuffer(answer.path);
 }
 
-std::string ChooseFolder(Desktop& Desktop, const std::string& Title) {
-    return TrimBuffer(Desktop.ChooseFolder(Title));
+std::string ChooseFolder(Desktop& desktop, const std::string& Title) {
+    return TrimBuffer(desktop.AskFolder(Title));
 }
 
 std::string TrimBuffer(std::string_view Text) {

@@ -30,18 +30,18 @@ std::string LastDir(const ProgramState& State);
 // from several folders give the deepest folder that holds them all, and as
 // names the rest of their paths, so that folder + "/" + name is always the
 // file's path. Updates "lastdir" to the folder of the choice.
-std::string ChooseOpenFile(ProgramState& State, Desktop& Desktop, const std::string& Title,
+std::string ChooseOpenFile(ProgramState& State, Desktop& desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags);
 
 // The chosen path, or "". FilterIndex receives the filter the chooser
 // reports as selected (1 = the first). Never changes "lastdir".
-std::string ChooseSaveFile(const ProgramState& State, Desktop& Desktop, const std::string& Title,
+std::string ChooseSaveFile(const ProgramState& State, Desktop& desktop, const std::string& Title,
                            std::string_view Filter, const std::string& FileName,
                            std::uint32_t Flags, int& FilterIndex);
 
 // The chosen folder, or "".
-std::string ChooseFolder(Desktop& Desktop, const std::string& Title);
+std::string ChooseFolder(Desktop& desktop, const std::string& Title);
 
 // Text cut before its first pair of consecutive NUL characters.
 std::string TrimBuffer(std::string_view Text);

@@ -10,6 +10,7 @@
 // after the last piece.
 
 #include "wad/RandomAccessFile.h"
+#include "wad/WadFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,17 +31,32 @@ public:
 
     // A missing file, or one that is no WAD, has no entries.
     explicit DirectoryReader(const std::string& FileName);
+    // Reads the directory of a file that the caller has open and keeps open
+    // at least as long as this reader.
+    explicit DirectoryReader(const RandomAccessFile& File);
 
     bool IsWad() const { return isWad_; }
+    // The header as the file holds it; only meaningful for a WAD.
+    const WadHeader& Header() const { return header_; }
     // The header's claim: 0 without a directory.
     std::int32_t LumpCount() const { return count_; }
+    // The entries that lie, at least partly, in the file: no piece holds
+    // any after them.
+    std::int32_t EntriesHeld() const { return held_; }
 
     // The next piece; false when only zero entries remain. The bytes stay
     // valid until the next call.
     bool Next(Piece& Out);
+    // The same, read straight into Directory (room for EntriesHeld() entries)
+    // at the piece's place; the entries left out there are not written.
+    bool Next(Piece& Out, std::uint8_t* Directory);
 
 private:
-    RandomAccessFile file_;
+    void ReadHeader();
+
+    RandomAccessFile file_;                   // when the reader opened the file itself
+    const RandomAccessFile* source_ = &file_; // the file read from
+    WadHeader header_{};
     bool isWad_ = false;
     std::int32_t count_ = 0;
     std::int32_t dirOffset_ = 0;

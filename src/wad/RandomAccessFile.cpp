@@ -25,8 +25,25 @@ bool IsRegularFile(const std::string& path) {
 
 bool RandomAccessFile::Open(const std::string& path) {
     Close();
+    // Looked at before it is opened, and again once open (Adopt): the name
+    // may lead elsewhere in between.
+    if (!IsRegularFile(path)) {
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
     return fd >= 0 && Adopt(fd, path, false);
+}
+
+bool RandomAccessFile::OpenAt(int FolderFd, const std::string& Name) {
+    Close();
+    struct stat info {};
+    if (::fstatat(FolderFd, Name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const int fd = ::openat(FolderFd, Name.c_str(), O_RDONLY | kOpenFlags);
+    // Its path is only needed to open it for writing, which a file opened
+    // this way never is.
+    return fd >= 0 && Adopt(fd, {}, false);
 }
 
 bool RandomAccessFile::Create(const std::string& path) {

@@ -20,8 +20,13 @@ public:
     RandomAccessFile(const RandomAccessFile&) = delete;
     RandomAccessFile& operator=(const RandomAccessFile&) = delete;
 
-    // Opens an existing regular file for reading. False when it cannot.
+    // Opens an existing regular file (or a link to one) for reading. False
+    // when it cannot. Anything else at that name (a pipe, a device) is never
+    // opened: opening a pipe would release a writer waiting on it.
     bool Open(const std::string& path);
+    // The same for Name in the folder open as FolderFd, which spares the
+    // system walking the folder's path again for each of its files.
+    bool OpenAt(int FolderFd, const std::string& Name);
     // Opens a regular file for reading and writing, creating it when missing;
     // an existing file keeps its bytes.
     bool Create(const std::string& path);

@@ -35,6 +35,15 @@ bool IsGameWad(const std::string& FileName) {
     return header && header->Type == "IWAD";
 }
 
+bool IsGameWadAt(int FolderFd, const std::string& Name) {
+    RandomAccessFile file;
+    if (!file.OpenAt(FolderFd, Name)) {
+        return false;
+    }
+    const std::optional<WadHeader> header = ReadWadHeader(file);
+    return header && header->Type == "IWAD";
+}
+
 std::int32_t EntriesInFile(const WadHeader& Header, std::int64_t FileSize) {
     if (Header.LumpCount <= 0) {
         return 0;

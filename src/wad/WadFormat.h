@@ -38,6 +38,8 @@ std::optional<WadHeader> ReadWadHeader(const RandomAccessFile& File);
 // a WAD's with the tag "IWAD". The same answer as opening it as a clsWad and
 // asking its type, but only the header is read, whatever the directory holds.
 bool IsGameWad(const std::string& FileName);
+// The same for Name in the folder open as FolderFd.
+bool IsGameWadAt(int FolderFd, const std::string& Name);
 
 // How many directory entries lie, at least partly, in a file of that
 // length; the ones after them read as zeros.

@@ -2,6 +2,7 @@
 #include "wad/clsWad.h"
 
 #include "text/AsciiText.h"
+#include "wad/DirectoryReader.h"
 #include "wad/LittleEndian.h"
 #include "wad/WadFormat.h"
 
@@ -59,29 +60,42 @@ void clsWad::OpenWad(const std::string& FileName) {
         return;
     }
 
-    const std::optional<WadHeader> header = ReadWadHeader(file_);
-    if (!header) {
+    DirectoryReader reader(file_);
+    if (!reader.IsWad()) {
         file_.Close();
         return;
     }
-    const std::int32_t count = header->LumpCount;
-    const std::int32_t offset = header->DirOffset;
+    const WadHeader& header = reader.Header();
+    const std::int32_t count = header.LumpCount;
+    const std::int32_t offset = header.DirOffset;
 
     if (count > 0) {
         // Hold only the entries that lie in the file: a claim of more costs
         // nothing, those entries read as zeros.
-        const std::int64_t size = file_.Size();
-        const std::int32_t held = EntriesInFile(*header, size);
+        const std::int32_t held = reader.EntriesHeld();
         directory_.resize(static_cast<std::size_t>(held) * kEntrySize);
-        file_.ReadAt(offset, directory_.data(), directory_.size());
+        ReadDirectory(reader);
         zeroEntries_ = count - held;
-        damaged_ = offset + std::int64_t{kEntrySize} * count > size;
+        damaged_ = offset + std::int64_t{kEntrySize} * count > file_.Size();
     }
 
-    typeTag_ = header->Type;
+    typeTag_ = header.Type;
     dirOffset_ = offset;
     lastLump_ = count == -1 ? -1 : count - 1;
     filePath_ = FileName;
+}
+
+void clsWad::ReadDirectory(DirectoryReader& Reader) {
+    // The entries the reader leaves out (a hole of a sparse file, the end)
+    // are all zeros.
+    std::uint8_t* const first = directory_.data();
+    std::uint8_t* filled = first;
+    DirectoryReader::Piece piece;
+    while (Reader.Next(piece, first)) {
+        std::fill(filled, first + std::size_t(piece.First) * kEntrySize, std::uint8_t{0});
+        filled = first + std::size_t(piece.First + piece.Count) * kEntrySize;
+    }
+    std::fill(filled, directory_.data() + directory_.size(), std::uint8_t{0});
 }
 
 bool clsWad::CreateWad(const std::string& FileName, std::string& WadType) {

@@ -25,6 +25,8 @@
 
 namespace kb {
 
+class DirectoryReader;
+
 class clsWad {
 public:
     clsWad();
@@ -87,6 +89,8 @@ public:
 
 private:
     void ResetWad();
+    // Fills directory_, already sized to the entries the file holds.
+    void ReadDirectory(DirectoryReader& Reader);
     // NULs become spaces, then leading and trailing spaces go. Bytes after a
     // NUL stay part of the name.
     static std::string CleanLumpName(std::string_view Name);

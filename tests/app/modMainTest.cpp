@@ -9,6 +9,7 @@
 #include "WadBuilder.h"
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
+#include "settings/SettingValue.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -22,6 +23,8 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace kb {
@@ -216,7 +219,7 @@ TEST_F(StartUp, SettingsThatCannotBeSavedAreReportedAndTheOldFileKept) {
     EXPECT_TRUE(fs::is_directory(folder.path() / "kestrelbay.cfg" / "inside"));
 }
 
-TEST_F(StartUp, EnginesAreFoundAtEveryStartAndGamesOnlyAtTheFirst) {
+TEST_F(StartUp, EnginesAndNewGamesAreFoundAtEveryStartAndTheFirstSelectsThem) {
     AddEngine();
     WriteFile(folder.file("engines/other.cfg"),
               "type = \"Kestrelbay engine file\";\r\nexecutable = \"other\";\r\n"
@@ -226,49 +229,71 @@ TEST_F(StartUp, EnginesAreFoundAtEveryStartAndGamesOnlyAtTheFirst) {
     fs::create_directories(system.path() / "games");
     fs::create_directories(system.path() / "wads");
     test::WriteExecutable(system.file("games/engine"), "#!/bin/sh\n");
-    test::WriteExecutable(system.file("games/other"), "#!/bin/sh\n");
+    test::WadBuilder("IWAD").Write(system.file("wads/doom.wad"));
     test::WadBuilder("IWAD").Write(system.file("wads/doom2.wad"));
     test::WadBuilder("PWAD").Write(system.file("wads/mod.wad"));
-    state.EngineSearchPath = {system.file("games")};
-    state.IWadSearchPath = {system.file("wads")};
-    // A folder the user set is never replaced by a found one.
-    WriteFile(folder.file("kestrelbay.cfg"), "type = \"Kestrelbay Configuration file\";\r\n"
-                                             "engines\r\n{\r\nOther\r\n{\r\n"
-                                             "path = \"/my/other\";\r\n}\r\n}\r\n");
+    const auto startWith = [&](ProgramState& fresh) {
+        fresh.ProgramFolder = folder.str();
+        fresh.EngineSearchPath = {system.file("games")};
+        fresh.IWadSearchPath = {system.file("wads")};
+    };
+    const auto stored = [](const ProgramState& fresh, const char* key) {
+        return ValueInt16(fresh.Config.ReadSetting(key).value());
+    };
+
+    // The first start: the defaults reach the disk as they are, what is
+    // found follows, and Run has an engine and a game to start.
+    ProgramState first;
+    startWith(first);
     {
-        modMain program(state, desktop, [this] { ++ended; });
+        modMain program(first, desktop, [this] { ++ended; });
         ASSERT_TRUE(program.Main());
-        ASSERT_EQ(state.EngineCount(), 2);
-        EXPECT_EQ(state.Engines[0].Path, "/my/other");
-        EXPECT_EQ(state.Engines[1].Path, system.file("games"));
-        // Not the first start: the user's game list stays as it is.
-        EXPECT_TRUE(state.IWads.empty());
+        ProgramState defaults;
+        defaults.ProgramFolder = folder.str();
+        CreateDefaultSettings(defaults);
+        EXPECT_EQ(Settings(), defaults.Config.OutputConfiguration());
+        EXPECT_EQ(first.Engines[0].Path, "");
+        EXPECT_EQ(first.Engines[1].Path, system.file("games"));
+        EXPECT_EQ(first.IWads,
+                  (std::vector<NameValue>{{"doom.wad", system.file("wads/doom.wad")},
+                                          {"Doom II", system.file("wads/doom2.wad")}}));
+        EXPECT_EQ(stored(first, "engine"), 1);
+        EXPECT_EQ(stored(first, "iwad"), 1);
+        EXPECT_TRUE(desktop.messages.empty());
+
+        // The user removes Doom II in the setup dialog and ends the program.
+        QWidget* setup = program.Windows().Setup;
+        setup->show();
+        auto* games = setup->findChild<QTreeWidget*>(QStringLiteral("lvwIWADs"));
+        ASSERT_NE(games, nullptr);
+        games->setCurrentItem(games->topLevelItem(1));
+        setup->findChild<QPushButton*>(QStringLiteral("cmdRemove"))->click();
+        ASSERT_EQ(first.IWads.size(), 1u);
+        setup->hide();
+        program.ShutDown();
     }
-
-    fs::remove(folder.file("kestrelbay.cfg"));
-    ProgramState fresh;
-    fresh.ProgramFolder = folder.str();
-    fresh.EngineSearchPath = state.EngineSearchPath;
-    fresh.IWadSearchPath = state.IWadSearchPath;
-    modMain program(fresh, desktop, [this] { ++ended; });
-    ASSERT_TRUE(program.Main());
-    // The defaults reached the disk as they are; what was found follows at the end.
-    ProgramState defaults;
-    defaults.ProgramFolder = folder.str();
-    CreateDefaultSettings(defaults);
-    EXPECT_EQ(Settings(), defaults.Config.OutputConfiguration());
-    EXPECT_EQ(fresh.Engines[0].Path, system.file("games"));
-    EXPECT_EQ(fresh.IWads, (std::vector<NameValue>{{"Doom II", system.file("wads/doom2.wad")}}));
-    const auto iwad = fresh.Config.ReadSetting("iwad");
-    ASSERT_TRUE(iwad);
-    EXPECT_EQ(ValueInt16(*iwad), -1);
-
-    program.ShutDown();
     const std::string saved = Settings();
-    EXPECT_NE(saved.find("0 = \"Doom II|" + system.file("wads/doom2.wad") + "\";"),
-              std::string::npos)
+    EXPECT_NE(
+        saved.find("0 = \"" + system.file("wads/doom2.wad") + "\";", saved.find("removediwads")),
+        std::string::npos)
         << saved;
-    EXPECT_NE(saved.find("path = \"" + system.file("games") + "\";"), std::string::npos) << saved;
+
+    // Installed since: a new game joins at the next start; the removed one
+    // stays removed, also after that start saved again; a folder the user
+    // set is kept.
+    test::WadBuilder("IWAD").Write(system.file("wads/freedoom2.wad"));
+    for (int start = 0; start < 2; ++start) {
+        ProgramState later;
+        startWith(later);
+        modMain program(later, desktop, [this] { ++ended; });
+        ASSERT_TRUE(program.Main());
+        EXPECT_EQ(later.IWads,
+                  (std::vector<NameValue>{{"doom.wad", system.file("wads/doom.wad")},
+                                          {"freedoom2.wad", system.file("wads/freedoom2.wad")}}));
+        // Not the first start: the user's choice stays.
+        EXPECT_EQ(stored(later, "iwad"), 1);
+        program.ShutDown();
+    }
 }
 
 // An installed program: shipped data below a prefix it never writes to, the

@@ -77,6 +77,11 @@ TEST(ShippedData, EngineFilesLoadAndDescribeRealSwitches) {
             EXPECT_FALSE(type.Name.empty());
         }
     }
+    // Only GZDoom is not packaged in Debian; its Flathub id.
+    for (const EngineInfo& engine : state.Engines) {
+        EXPECT_EQ(engine.Flatpak, engine.Executable == "gzdoom" ? "org.zdoom.GZDoom" : "")
+            << engine.RealName;
+    }
     EXPECT_EQ(executables, (std::set<std::string>{"chocolate-doom", "crispy-doom", "dsda-doom",
                                                   "gzdoom", "prboom-plus", "woof"}));
     for (const std::string& file : files) {

@@ -4,7 +4,7 @@
 
 #include "TempDir.h"
 #include "Watchdog.h"
-#include "desktop/qt/QtDesktop.h"
+#include "qtdesktop/QtDesktop.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -191,7 +191,7 @@ TEST_F(DialogTest, OpenChooserShowsTheDescriptionsAndMatchesRegardlessOfCase) {
         EXPECT_TRUE(Lists(dialog, {"DOOM2.WAD", "README", "notes.txt", "x.wad"}));
         TypeAndAccept(dialog, "DOOM2.WAD");
     });
-    EXPECT_THAT(desktop.ChooseOpenFiles(request), ElementsAre(dir.file("DOOM2.WAD")));
+    EXPECT_THAT(desktop.AskOpenFiles(request), ElementsAre(dir.file("DOOM2.WAD")));
 }
 
 TEST_F(DialogTest, OpenChooserDeliversAMultipleSelectionOfAnyLength) {
@@ -214,7 +214,7 @@ TEST_F(DialogTest, OpenChooserDeliversAMultipleSelectionOfAnyLength) {
         EXPECT_EQ(dialog.nameFilters(), QStringList{"Doom files (*.wad *.deh)"});
         TypeAndAccept(dialog, typed);
     });
-    EXPECT_THAT(desktop.ChooseOpenFiles(request), UnorderedElementsAreArray(chosen));
+    EXPECT_THAT(desktop.AskOpenFiles(request), UnorderedElementsAreArray(chosen));
 }
 
 TEST_F(DialogTest, SaveChooserReportsTheFilterAndAsksBeforeReplacingOnlyWhenTold) {
@@ -252,7 +252,7 @@ TEST_F(DialogTest, SaveChooserReportsTheFilterAndAsksBeforeReplacingOnlyWhenTold
             });
             TypeAndAccept(dialog, "old.lmp");
         });
-        const SaveFileAnswer answer = desktop.ChooseSaveFile(request);
+        const SaveFileAnswer answer = desktop.AskSaveFile(request);
         EXPECT_EQ(answer.path, c.path);
         EXPECT_EQ(answer.filterIndex, 2);
         QTest::qWait(0); // let a question timer that found nothing run out here
@@ -269,7 +269,7 @@ TEST_F(DialogTest, FolderChooserGivesTheChosenFolderOrNothing) {
             dialog.setDirectory(Q(dir.file("engine")));
             ok ? Accept(dialog) : dialog.reject();
         });
-        EXPECT_EQ(desktop.ChooseFolder("Please select the folder in which doom resides."),
+        EXPECT_EQ(desktop.AskFolder("Please select the folder in which doom resides."),
                   ok ? dir.file("engine") : "");
     }
 }

@@ -5,8 +5,8 @@
 #include "RecordingProgram.h"
 #include "TempDir.h"
 #include "Watchdog.h"
-#include "desktop/qt/QtDesktop.h"
 #include "launch/RunProgram.h"
+#include "qtdesktop/QtDesktop.h"
 
 #include <filesystem>
 #include <fstream>

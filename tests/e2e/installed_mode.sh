@@ -44,8 +44,12 @@ grep -qxF $'\t\tpath = "'"$work/bin"'";' <<<"$engine" || fail "engine folder: $e
 [[ ! -e "$config/autodetect.cfg" ]] || fail "autodetect.cfg was written to $config"
 [[ "$(snapshot "$prefix")" == "$before" ]] || fail "something was written below the prefix"
 
-# Choose the engine (the sixth file, woof.cfg) and the game; Enter runs it.
-sed -i 's/^engine = -1;/engine = 5;/; s/^iwad = -1;/iwad = 0;/' "$config/kestrelbay.cfg"
+# The first start chose the found game, and the first engine found (which
+# may be one installed on this machine).
+grep -qxF 'iwad = 0;' <<<"$settings" || fail "the found game was not chosen"
+grep -qx 'engine = [0-5];' <<<"$settings" || fail "no found engine was chosen"
+# Choose the engine (the sixth file, woof.cfg); Enter runs it.
+sed -i 's/^engine = .*;/engine = 5;/' "$config/kestrelbay.cfg"
 start_app "$prefix/bin"
 id=$(wait_window)
 press "$id" Return

@@ -67,7 +67,7 @@ expect_engine_saw Run -nomusic -nojoy -file "$mods/my maps.wad" "$mods/music.wad
     -iwad "$game" -skill 3 -nomonsters -respawn -warp 7 -width 640
 
 # Launch, clicked: 360, 3120 twips, 1575 x 675, at 15 twips a pixel.
-xdotool mousemove --window "$id" $(((360 + 1575 / 2) / 15)) $(((3120 + 675 / 2) / 15)) click 1
+click_twips "$id" 360 3120 1575 675
 expect_engine_saw Launch -nomusic -nojoy -iwad "$game"
 
 press "$id" Escape

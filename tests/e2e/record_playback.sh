@@ -116,16 +116,10 @@ engine_ended() {
     return 1
 }
 
-# A left click at a control's centre, from its place in twips.
-click_at() {
-    local id=$1 left=$2 top=$3 width=$4 height=$5
-    xdotool mousemove --window "$id" $(((left + width / 2) / 15)) $(((top + height / 2) / 15)) click 1
-}
-
 # Replaces the text of the line edit at that place with $6.
 type_into() {
     local id=$1
-    click_at "$@"
+    click_twips "$@"
     xdotool key --clearmodifiers ctrl+a BackSpace
     # From standard input: a text may begin with "-".
     printf '%s' "$6" | xdotool type --clearmodifiers --delay 5 --file -
@@ -136,7 +130,7 @@ main=$(wait_window)
 
 # Record: 240, 4860 in the Quick Start frame at 2340, 1020.
 xdotool windowfocus --sync "$main"
-click_at "$main" $((2340 + 240)) $((1020 + 4860)) 1455 375
+click_twips "$main" $((2340 + 240)) $((1020 + 4860)) 1455 375
 pid=$(engine_pid)
 game_window=$(window_of "$pid" 300)
 [[ -n "$game_window" ]] || fail "the engine showed no window"
@@ -189,7 +183,7 @@ rm -f "$work/engine.pid" "$work/engine.status" "$work/engine.args"
 xdotool windowfocus --sync "$main"
 type_into "$main" $((2340 + 240)) $((1020 + 2820)) 4815 315 "${play_switches/@/\"$saved\"}"
 # "Playback...": 1860, 4860.
-click_at "$main" $((2340 + 1860)) $((1020 + 4860)) 1515 375
+click_twips "$main" $((2340 + 1860)) $((1020 + 4860)) 1515 375
 chooser=$(window_of "$app_pid" 300 '^Select demo$')
 [[ -n "$chooser" ]] || fail "the Select demo chooser did not appear"
 xdotool windowfocus --sync "$chooser"

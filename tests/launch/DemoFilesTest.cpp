@@ -61,6 +61,14 @@ TEST(RecordingDemoFile, PortableGoesToTheEngineFolderOrElseBesideTheSettings) {
             << "engine in " << c.enginePath << (c.installed ? ", installed" : "");
     }
 
+    // A Flatpak engine's folder holds Flatpak's launchers, which are no
+    // place for a recording even where the user may write them.
+    fs::create_directories(dir.path() / "flatpak/exports/bin");
+    EngineInfo flatpak;
+    flatpak.Flatpak = "org.zdoom.GZDoom";
+    flatpak.Path = dir.file("flatpak/exports/bin");
+    EXPECT_EQ(RecordingDemoFile(flatpak, settings, false), dir.file("settings/temp.lmp"));
+
     // The engine runs in its own folder: the name it is given is absolute.
     EngineInfo nowhere;
     nowhere.Path = dir.file("missing");

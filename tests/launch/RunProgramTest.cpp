@@ -7,6 +7,7 @@
 #include "FakeDesktop.h"
 #include "SplitArgumentsCases.h"
 #include "TempDir.h"
+#include "text/UrlScheme.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>

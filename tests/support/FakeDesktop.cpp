@@ -73,22 +73,22 @@ std::string FakeDesktop::InputBox(const std::string& prompt, const std::string& 
     return Next<std::string>(inputScript_, "InputBox", prompt, "");
 }
 
-std::vector<std::string> FakeDesktop::ChooseOpenFiles(const OpenFileRequest& request) {
-    calls.push_back("ChooseOpenFiles");
+std::vector<std::string> FakeDesktop::AskOpenFiles(const OpenFileRequest& request) {
+    calls.push_back("AskOpenFiles");
     openRequests.push_back(request);
-    return Next<std::vector<std::string>>(openScript_, "ChooseOpenFiles", request.title, {});
+    return Next<std::vector<std::string>>(openScript_, "AskOpenFiles", request.title, {});
 }
 
-SaveFileAnswer FakeDesktop::ChooseSaveFile(const SaveFileRequest& request) {
-    calls.push_back("ChooseSaveFile");
+SaveFileAnswer FakeDesktop::AskSaveFile(const SaveFileRequest& request) {
+    calls.push_back("AskSaveFile");
     saveRequests.push_back(request);
-    return Next<SaveFileAnswer>(saveScript_, "ChooseSaveFile", request.title, {});
+    return Next<SaveFileAnswer>(saveScript_, "AskSaveFile", request.title, {});
 }
 
-std::string FakeDesktop::ChooseFolder(const std::string& title) {
-    calls.push_back("ChooseFolder");
+std::string FakeDesktop::AskFolder(const std::string& title) {
+    calls.push_back("AskFolder");
     folderRequests.push_back(title);
-    return Next<std::string>(folderScript_, "ChooseFolder", title, "");
+    return Next<std::string>(folderScript_, "AskFolder", title, "");
 }
 
 std::optional<Desktop::ProcessId>

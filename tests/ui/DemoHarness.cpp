@@ -149,7 +149,7 @@ void DemoHarness::Load() {
     main = std::make_unique<frmMain>(state, desktop, forms);
     forms.Main = main.get();
     main->Form_Load();
-    dialog = new frmDemoSave(state, desktop, forms, main.get());
+    dialog = new frmDemoSave(state, desktop, main.get());
     forms.DemoSave = dialog;
 }
 

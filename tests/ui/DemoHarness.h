@@ -9,7 +9,7 @@
 #include "FakeDesktop.h"
 #include "TempDir.h"
 #include "config/modDefinitions.h"
-#include "desktop/qt/QtDesktop.h"
+#include "qtdesktop/QtDesktop.h"
 #include "ui/Forms.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"

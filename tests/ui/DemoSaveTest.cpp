@@ -58,14 +58,15 @@ TEST_F(SaveDialog, EveryControlHasItsCaptionAndPlace) {
         {"cmdSave", "Save", 3780, 1260, 1575, 375},
     };
     EXPECT_EQ(dialog->windowTitle(), "Save demo");
-    EXPECT_EQ(dialog->size(), TwipsSize(5475, 1755));
+    EXPECT_EQ(dialog->size(), TwipsSize(5475, 1755, LayoutFactor(*dialog)));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QWidget* control = InDialog(row.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget(), dialog);
-        EXPECT_EQ(control->geometry(), TwipsRect(row.left, row.top, row.width, row.height));
+        EXPECT_EQ(control->geometry(),
+                  TwipsRect(row.left, row.top, row.width, row.height, LayoutFactor(*dialog)));
         if (auto* label = qobject_cast<QLabel*>(control)) {
             EXPECT_EQ(label->text(), row.caption);
         } else if (auto* button = qobject_cast<QPushButton*>(control)) {

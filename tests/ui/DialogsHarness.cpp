@@ -18,7 +18,7 @@ void DialogsHarness::LoadAll() {
 
 void DialogsHarness::StartUp() {
     MakeAll();
-    ApplySharedFont(forms);
+    ApplySharedLayout(forms);
     setup->SetupLists();
 }
 
@@ -26,9 +26,9 @@ void DialogsHarness::MakeAll() {
     Load();
     forms.Main = window.get();
     setup = new frmSetup(state, desktop, forms, window.get());
-    engineSettings = new frmEngineSettings(state, desktop, forms, window.get());
-    demoSave = new frmDemoSave(state, desktop, forms, window.get());
-    credits = new frmCredits(state, desktop, forms, window.get());
+    engineSettings = new frmEngineSettings(state, window.get());
+    demoSave = new frmDemoSave(state, desktop, window.get());
+    credits = new frmCredits(state, desktop, window.get());
     forms.Setup = setup;
     forms.EngineSettings = engineSettings;
     forms.DemoSave = demoSave;

@@ -501,5 +501,39 @@ TEST_F(Starting, ARefusedStartIsReportedWithItsCause) {
     }
 }
 
+TEST_F(Starting, AnEngineFoundNowhereIsNamedWithWhereItWasLookedFor) {
+    WorkedExample();
+    state.EngineSearchPath = {"/opt/bin", "/usr/local/games", "/usr/games"};
+    struct Case {
+        const char* flatpak;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"", "The program gzdoom was not found in /opt/bin, /usr/local/games or /usr/games. Its "
+             "folder can be set in the setup dialog."},
+        {"org.zdoom.GZDoom",
+         "The program gzdoom was not found in /opt/bin, /usr/local/games, /usr/games or among "
+         "the installed Flatpak programs (Flathub: org.zdoom.GZDoom). Its folder can be set in "
+         "the setup dialog."},
+    };
+    Load();
+    for (const Case& c : cases) {
+        for (const auto& [button, failed] : {std::pair{"cmdRun", kRunFailedMessage},
+                                             std::pair{"cmdLaunch", kLaunchFailedMessage}}) {
+            SCOPED_TRACE(std::string(button) + " " + c.flatpak);
+            state.Engines[0].Executable = "gzdoom";
+            state.Engines[0].Flatpak = c.flatpak;
+            state.Engines[0].Path.clear();
+            desktop.messages.clear();
+            desktop.calls.clear();
+            desktop.ExpectMessageBox();
+            Click(button);
+            EXPECT_EQ(desktop.calls, Strings{"MessageBox"});
+            ASSERT_EQ(desktop.messages.size(), 1u);
+            EXPECT_EQ(desktop.messages[0].text, std::string(failed) + "\r\n" + c.reason);
+        }
+    }
+}
+
 } // namespace
 } // namespace kb

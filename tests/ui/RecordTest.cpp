@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
+using test::WriteExecutable;
 using test::WriteFile;
 using Strings = std::vector<std::string>;
 
@@ -86,6 +88,60 @@ TEST_F(Recording, RecordRunsTheEngineWaitsForItAndOffersTheDemo) {
     EXPECT_EQ(RecordArgument(0), EngineFolder() + "/temp");
     EXPECT_EQ(ReadFile(demos + "/first run.lmp"), "demo");
     EXPECT_FALSE(fs::exists(temp()));
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// There is no Flatpak runtime here: `flatpak` is a script on the search
+// path that writes down what it was asked and runs the engine script with
+// what follows the application id, as `flatpak run` runs the sandboxed
+// engine and stays until it ends.
+TEST_F(Recording, AFlatpakEngineRecordsThroughFlatpakRunGivenItsFolders) {
+    const std::string engineScript = EngineFolder() + "/engine";
+    const std::string bin = MakeFolder("bin");
+    WriteExecutable(bin + "/flatpak",
+                    "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$(dirname \"$0\")/asked\"\n"
+                    "while [ \"$1\" != org.example.Port ]; do shift; done\nshift\n"
+                    "exec '" +
+                        engineScript + "' \"$@\"\n");
+    state.EngineSearchPath = {bin};
+    EngineInfo& engine = state.Engines[0];
+    engine.Flatpak = "org.example.Port";
+    engine.Path = MakeFolder("data/flatpak/exports/bin");
+    WriteExecutable(engine.Path + "/org.example.Port", "#!/bin/sh\nexit 1\n");
+    state.PWads.Add(PathOf("mods/one.wad"));
+    state.PWads.Add(PathOf("mods/two.deh"));
+    state.PWads.Add(PathOf("game-extra.wad"));
+
+    OnOffer([this] {
+        EXPECT_EQ(desktop.calls, (Strings{"StartProcess", "WaitForProcess"}));
+        SaveAs(demos + "/sandboxed");
+    });
+    ClickInMain("cmdDemo");
+    EXPECT_EQ(offers, 1);
+    ASSERT_EQ(desktop.starts.size(), 1u);
+    EXPECT_EQ(desktop.starts[0].program, bin + "/flatpak");
+    EXPECT_EQ(desktop.starts[0].workingDirectory, engine.Path + "/");
+    Strings asked;
+    {
+        std::istringstream lines(ReadFile(bin + "/asked"));
+        for (std::string line; std::getline(lines, line);) {
+            asked.push_back(line);
+        }
+    }
+    ASSERT_GE(asked.size(), 5u);
+    // Each folder once: read-only where files are read, writable where the
+    // recording goes.
+    EXPECT_EQ(Strings(asked.begin(), asked.begin() + 5),
+              (Strings{"run", "--filesystem=" + dir.str() + ":ro",
+                       "--filesystem=" + dir.str() + "/mods:ro",
+                       "--filesystem=" + engine.Path + ":rw", "org.example.Port"}));
+    // The engine's own arguments follow unchanged.
+    EXPECT_EQ(asked, desktop.starts[0].arguments);
+    EXPECT_EQ(Strings(asked.begin() + 5, asked.begin() + 11),
+              (Strings{"-file", dir.str() + "/mods/one.wad", dir.str() + "/mods/two.deh",
+                       dir.str() + "/game-extra.wad", "-iwad", dir.str() + "/game.wad"}));
+    EXPECT_EQ(RecordArgument(0), engine.Path + "/temp");
+    EXPECT_EQ(ReadFile(demos + "/sandboxed.lmp"), "demo");
     EXPECT_TRUE(desktop.messages.empty());
 }
 

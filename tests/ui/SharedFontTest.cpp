@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One font across every window: every fixed caption fits its control, all
-// captions share the font (headings bold, links underlined), and choosing
-// it moves no control.
+// One font and one layout factor across every window, at several desktop
+// fonts: every fixed caption fits its control, all captions share the
+// desktop's font at its own size (headings bold, links underlined), and
+// every control stands where its twips give it at the factor.
 
 #include "ui/SharedFont.h"
 
 #include "DialogsHarness.h"
+#include "ui/CaptionFit.h"
+#include "ui/FixedDialog.h"
+#include "ui/Twips.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -23,8 +30,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -86,13 +96,18 @@ std::vector<std::pair<QString, int>> ShownTexts(const QWidget& w) {
     return shown;
 }
 
-class SharedFont : public DialogsHarness {
+// The desktop's font at this many points.
+class SharedFont : public DialogsHarness, public testing::WithParamInterface<double> {
 protected:
-    SharedFont() {
+    SharedFont() : saved_(QApplication::font()) {
+        QFont desktop = saved_;
+        desktop.setPointSizeF(GetParam());
+        QApplication::setFont(desktop);
         // Long names from the records decide nothing.
         AddEngine(std::string(60, 'W'));
         AddGame(std::string(60, 'W'), "/games/doom2.wad");
     }
+    ~SharedFont() override { QApplication::setFont(saved_); }
 
     std::vector<QWidget*> Windows() const {
         return {window.get(), setup, engineSettings, demoSave, credits};
@@ -108,10 +123,35 @@ protected:
         }
         return controls;
     }
+    // Every named control's place, relative to its container.
+    std::map<std::string, QRect> Places() const {
+        std::map<std::string, QRect> places;
+        for (const QWidget* w : Windows()) {
+            places[NameOf(*w)] = QRect(QPoint(), w->size());
+            for (const QWidget* control : w->findChildren<QWidget*>()) {
+                if (IsNamed(*control) && control->window() == w) {
+                    places[NameOf(*control)] = control->geometry();
+                }
+            }
+        }
+        return places;
+    }
+    // Whether the screen could not hold the windows at the factor the font needs.
+    bool Capped() const { return window->font() != QApplication::font(); }
+
+private:
+    QFont saved_;
 };
 
-TEST_F(SharedFont, NoFixedCaptionOfAnyWindowIsCut) {
+INSTANTIATE_TEST_SUITE_P(DesktopPoints, SharedFont, testing::Values(8.0, 9.0, 11.0, 14.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return std::to_string(int(info.param)) + "pt";
+                         });
+
+TEST_P(SharedFont, NoFixedCaptionOfAnyWindowIsCut) {
     StartUp();
+    // The credits' labels take the width of their texts when shown.
+    credits->show();
     std::set<std::string> dynamic;
     for (const QWidget* control : CaptionControls()) {
         const std::string name = NameOf(*control);
@@ -122,6 +162,11 @@ TEST_F(SharedFont, NoFixedCaptionOfAnyWindowIsCut) {
         SCOPED_TRACE(name);
         for (const auto& [text, room] : ShownTexts(*control)) {
             EXPECT_LE(control->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+        }
+        // A label's line, and a plain button's, is as tall as the font's.
+        if (qobject_cast<const QLabel*>(control) != nullptr ||
+            qobject_cast<const QCheckBox*>(control) != nullptr) {
+            EXPECT_LE(control->fontMetrics().height(), control->height());
         }
         if (const auto* box = qobject_cast<const QGroupBox*>(control)) {
             QStyleOptionGroupBox option;
@@ -152,13 +197,23 @@ TEST_F(SharedFont, NoFixedCaptionOfAnyWindowIsCut) {
     }
 }
 
-TEST_F(SharedFont, EveryCaptionSharesOneFontHeadingsBoldLinksUnderlined) {
+TEST_P(SharedFont, EveryCaptionSharesTheDesktopsFontHeadingsBoldLinksUnderlined) {
     StartUp();
-    const QFont platform = QApplication::font();
+    const QFont desktop = QApplication::font();
     const QFont shared = window->font();
-    EXPECT_EQ(shared.family(), platform.family());
-    EXPECT_LE(shared.pointSizeF(), platform.pointSizeF());
+    EXPECT_EQ(shared.family(), desktop.family());
+    EXPECT_EQ(shared.stretch(), desktop.stretch()); // never condensed
+    if (Capped()) {
+        EXPECT_LT(shared.pointSizeF(), desktop.pointSizeF());
+    } else {
+        EXPECT_EQ(shared, desktop);
+    }
+    // The screen holds the windows at a normal desktop font.
+    if (GetParam() <= 9.0) {
+        EXPECT_FALSE(Capped());
+    }
     RecordProperty("SharedFont", shared.toString().toStdString());
+    RecordProperty("LayoutFactor", LayoutFactor(*window));
 
     for (const QWidget* control : CaptionControls()) {
         const std::string name = NameOf(*control);
@@ -177,111 +232,209 @@ TEST_F(SharedFont, EveryCaptionSharesOneFontHeadingsBoldLinksUnderlined) {
     }
 }
 
-TEST_F(SharedFont, IsTheLargestThatFitsAndMovesNothing) {
+TEST_P(SharedFont, EveryControlStandsAtItsTwipsTimesTheFactorAndTheWindowsFitTheScreen) {
+    // At a factor of 1 every control stands on its twips row (the windows'
+    // own tests): 15 twips to the pixel.
     LoadAll();
-    std::map<std::string, QRect> before;
-    for (const QWidget* w : Windows()) {
-        for (const QWidget* control : w->findChildren<QWidget*>()) {
-            before[NameOf(*control)] = control->geometry();
+    const std::map<std::string, QRect> unit = Places();
+    ApplySharedLayout(forms);
+    const int factor = LayoutFactor(*window);
+    RecordProperty("LayoutFactor", factor);
+    const std::map<std::string, QRect> scaled = Places();
+    ASSERT_EQ(scaled.size(), unit.size());
+
+    const auto twips = [](const QRect& r) {
+        return std::array{r.x() * 15, r.y() * 15, r.width() * 15, r.height() * 15};
+    };
+    for (const auto& [name, place] : unit) {
+        SCOPED_TRACE(name);
+        const auto t = twips(place);
+        const QRect expected = TwipsRect(t[0], t[1], t[2], t[3], factor);
+        // The credits' labels are as wide as their texts.
+        if (name.starts_with("frmCredits/lbl")) {
+            EXPECT_EQ(scaled.at(name).topLeft(), expected.topLeft()) << name;
+        } else {
+            EXPECT_EQ(scaled.at(name), expected);
         }
     }
-    const QFont shared = ApplySharedFont(forms);
-    // The credits' labels size themselves to their texts; every other
-    // control stays put.
-    for (const QWidget* w : Windows()) {
-        for (const QWidget* control : w->findChildren<QWidget*>()) {
-            const bool sizesItself =
-                control->window() == credits && qobject_cast<const QLabel*>(control) != nullptr;
-            // Qt's inner parts (a list's header) may follow the font.
-            if (!sizesItself && IsNamed(*control)) {
-                EXPECT_EQ(control->geometry(), before[NameOf(*control)]) << NameOf(*control);
+    // Two controls of one container overlap only where their twips do.
+    for (const auto& [a, placeA] : unit) {
+        for (const auto& [b, placeB] : unit) {
+            if (a < b && !placeA.intersects(placeB) && !a.starts_with("frmCredits/lbl")) {
+                EXPECT_FALSE(scaled.at(a).intersects(scaled.at(b))) << a << " and " << b;
             }
         }
     }
 
-    // Half a point more, in either cut, would cut a caption.
-    std::vector<FixedCaption> captions;
+    // Every window fits the screen with room for its frame.
+    const QSize screen = window->screen()->availableGeometry().size();
     for (const QWidget* w : Windows()) {
-        const std::vector<FixedCaption> own = FixedCaptions(*w);
-        captions.insert(captions.end(), own.begin(), own.end());
+        EXPECT_LE(w->width() + 16, screen.width()) << NameOf(*w);
+        EXPECT_LE(w->height() + 48, screen.height()) << NameOf(*w);
     }
-    ASSERT_TRUE(CaptionsFit(captions, shared));
-    if (shared.pointSizeF() < QApplication::font().pointSizeF()) {
-        for (const int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed)}) {
-            QFont larger = shared;
-            larger.setPointSizeF(shared.pointSizeF() + 0.5);
-            larger.setStretch(stretch);
-            EXPECT_FALSE(CaptionsFit(captions, larger)) << stretch;
+    // The smallest factor that holds every caption, unless the screen capped it.
+    if (factor > 100 && !Capped()) {
+        std::vector<FixedCaption> captions;
+        window->SetLayoutFactor(factor - kFactorStep);
+        for (FixedDialog* dialog :
+             std::initializer_list<FixedDialog*>{setup, engineSettings, demoSave, credits}) {
+            dialog->SetLayoutFactor(factor - kFactorStep);
         }
+        for (const QWidget* w : Windows()) {
+            const std::vector<FixedCaption> own = FixedCaptions(*w);
+            captions.insert(captions.end(), own.begin(), own.end());
+        }
+        EXPECT_FALSE(CaptionsFit(captions, window->font()));
     }
-    // Choosing again gives the same font.
-    EXPECT_EQ(ApplySharedFont(forms), shared);
 }
 
-// Labels of given widths in one window, to choose a font for.
+TEST_P(SharedFont, ThePicturesGrowWithTheFactorAndStaySharp) {
+    StartUp();
+    Show();
+    const int factor = LayoutFactor(*window);
+    const qreal ratio = window->devicePixelRatioF();
+    auto* logo = Control<QLabel>("Image1");
+    const QPixmap pixmap = logo->pixmap();
+    EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), logo->size());
+    EXPECT_EQ(pixmap.size(), (QSizeF(logo->size()) * ratio).toSize());
+    auto* launch = Control<QPushButton>("cmdLaunch");
+    EXPECT_EQ(launch->iconSize(), TwipsSize(32 * 15, 32 * 15, factor));
+    // An icon is drawn from a picture at least as large as it is on the
+    // screen, scaled down, never up.
+    for (const char* name : {"cmdLaunch", "cmdSetup", "cmdAbout", "cmdGetMapLump"}) {
+        auto* button = Control<QPushButton>(name);
+        const QSize device = (QSizeF(button->iconSize()) * ratio).toSize();
+        const QList<QSize> sizes = button->icon().availableSizes();
+        EXPECT_TRUE(std::any_of(sizes.begin(), sizes.end(), [&](QSize s) {
+            return s.width() >= device.width();
+        })) << name;
+    }
+}
+
+// Labels in one window whose widths grow with the factor, as a layout's do.
 class Choice : public testing::Test {
 protected:
-    QLabel* Add(const QString& text, int width) {
+    QLabel* Add(const QString& text, int width, int height = 100) {
         auto* label = new QLabel(text, &form);
         label->setObjectName(text);
-        label->resize(width, 20);
+        label->resize(width, height);
+        units.push_back({label, QSize(width, height)});
         return label;
     }
-    int Natural(const QString& text, int stretch = QFont::Unstretched) const {
-        QFont font = QApplication::font();
-        font.setStretch(stretch);
+    static int Natural(const QString& text, const QFont& font = QApplication::font()) {
         return QFontMetrics(font).horizontalAdvance(text);
     }
-    QFont Chosen() const { return ChooseSharedFont(QApplication::font(), FixedCaptions(form)); }
+    // The captions with every label at `factor`.
+    std::vector<FixedCaption> At(int factor) {
+        asked.push_back(factor);
+        for (const auto& [label, unit] : units) {
+            label->resize(unit * factor / 100);
+        }
+        return FixedCaptions(form);
+    }
+    SharedLayout Chosen(int most = 1000) {
+        return ChooseSharedLayout(QApplication::font(), most, [this](int f) { return At(f); });
+    }
 
     QWidget form;
+    std::vector<std::pair<QLabel*, QSize>> units;
+    std::vector<int> asked;
     const QString text = QStringLiteral("Respawning monsters");
 };
 
-TEST_F(Choice, ThePlatformFontWhenEverythingFits) {
+TEST_F(Choice, AFactorOfOneWhenEverythingFits) {
     Add(text, Natural(text));
     Add(QStringLiteral("Map"), 100);
-    EXPECT_EQ(Chosen(), QApplication::font());
+    const SharedLayout chosen = Chosen();
+    EXPECT_EQ(chosen.factor, 100);
+    EXPECT_EQ(chosen.font, QApplication::font());
+    EXPECT_EQ(asked, std::vector<int>{100});
 }
 
-TEST_F(Choice, TheCondensedCutBeforeASmallerSize) {
-    const int condensed = Natural(text, QFont::SemiCondensed);
-    ASSERT_LT(condensed, Natural(text));
-    Add(text, condensed);
-    const QFont chosen = Chosen();
-    EXPECT_EQ(chosen.pointSizeF(), QApplication::font().pointSizeF());
-    EXPECT_EQ(chosen.stretch(), int(QFont::SemiCondensed));
+TEST_F(Choice, TheSmallestFactorAtWhichTheWidestOrTallestFits) {
+    const int lineHeight = QFontMetrics(QApplication::font()).height();
+    struct Case {
+        int width;
+        int height;
+    };
+    // Too narrow by a quarter; too low by a third.
+    for (const Case c :
+         {Case{Natural(text) * 3 / 4, 100}, Case{Natural(text), lineHeight * 2 / 3}}) {
+        SCOPED_TRACE(c.width);
+        units.clear();
+        qDeleteAll(form.findChildren<QLabel*>());
+        Add(QStringLiteral("Map"), 100);
+        QLabel* tight = Add(text, c.width, c.height);
+        const SharedLayout chosen = Chosen();
+        EXPECT_GT(chosen.factor, 100);
+        EXPECT_EQ(chosen.factor % kFactorStep, 0);
+        EXPECT_EQ(chosen.font, QApplication::font());
+        EXPECT_TRUE(CaptionsFit(At(chosen.factor), QApplication::font()));
+        EXPECT_LE(Natural(text), tight->contentsRect().width());
+        EXPECT_LE(lineHeight, tight->contentsRect().height());
+        EXPECT_FALSE(CaptionsFit(At(chosen.factor - kFactorStep), QApplication::font()));
+    }
 }
 
-TEST_F(Choice, TheLargestSizeAtWhichTheWidestCaptionFits) {
+TEST_F(Choice, WhereTheScreenCapsTheFactorTheFontShrinksToFit) {
     Add(QStringLiteral("Map"), 100);
     QLabel* tight = Add(text, Natural(text) * 6 / 10);
-    const QFont chosen = Chosen();
-    EXPECT_LT(chosen.pointSizeF(), QApplication::font().pointSizeF());
-    EXPECT_LE(QFontMetrics(chosen).horizontalAdvance(text), tight->width());
-    QFont larger = chosen;
-    larger.setPointSizeF(chosen.pointSizeF() + 0.5);
-    EXPECT_GT(QFontMetrics(larger).horizontalAdvance(text), tight->width());
+    const SharedLayout chosen = Chosen(130);
+    EXPECT_EQ(chosen.factor, 130);
+    EXPECT_LT(chosen.font.pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(chosen.font.family(), QApplication::font().family());
+    EXPECT_EQ(chosen.font.stretch(), QApplication::font().stretch()); // never condensed
+    At(chosen.factor);
+    EXPECT_LE(Natural(text, chosen.font), tight->width());
+    QFont larger = chosen.font;
+    larger.setPointSizeF(chosen.font.pointSizeF() + kPointStep);
+    EXPECT_GT(Natural(text, larger), tight->width());
+}
+
+TEST_F(Choice, TheFactorNeverGoesBelowOneNorTheFontBelowReadable) {
+    Add(QString(200, QLatin1Char('W')), 10);
+    const SharedLayout chosen = Chosen(40); // a screen smaller than the windows
+    EXPECT_EQ(chosen.factor, 100);
+    EXPECT_EQ(chosen.font.pointSizeF(), kMinPointSize);
 }
 
 TEST_F(Choice, OnlyFixedCaptionsCountMeasuredAsTheyAreDrawn) {
     // From the records: ignored, however long.
     MarkDynamicText(*Add(QString(80, QLatin1Char('W')), 10));
-    // A heading is measured bold.
+    // A heading is measured bold: its plain width is too little.
     QLabel* heading = Add(text, Natural(text));
     MakeHeading(*heading);
     // Texts a label shows at times count as well as its caption.
     QLabel* hints = Add(QString(), 1000);
     SetFixedTexts(*hints, {QStringLiteral("short"), QString(40, QLatin1Char('M'))});
 
-    const std::vector<FixedCaption> captions = FixedCaptions(form);
-    ASSERT_EQ(captions.size(), 3u);
-    const QFont chosen = Chosen();
-    QFont bold = chosen;
+    ASSERT_EQ(FixedCaptions(form).size(), 3u);
+    const SharedLayout chosen = Chosen();
+    EXPECT_GT(chosen.factor, 100);
+    At(chosen.factor);
+    QFont bold = QApplication::font();
     bold.setBold(true);
-    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(text), heading->width());
-    EXPECT_LE(QFontMetrics(chosen).horizontalAdvance(QString(40, QLatin1Char('M'))), 1000);
-    EXPECT_NE(chosen, QApplication::font()); // bold does not fit the plain width
+    EXPECT_LE(Natural(text, bold), heading->width());
+    EXPECT_LE(Natural(QString(40, QLatin1Char('M'))), hints->width());
+}
+
+TEST(MostFactor, TheLargestStepAtWhichEveryWindowFitsItsScreen) {
+    struct Case {
+        std::vector<QSize> sizes;
+        QSize available;
+        int most;
+    };
+    // The main window and a dialog; room is left for the frames (16 x 48).
+    const std::vector<QSize> windows{{513, 453}, {405, 413}};
+    for (const Case& c : {
+             Case{windows, {1280, 1024}, 215}, // (1024 - 48) / 453, in steps
+             Case{windows, {1024, 768}, 155},
+             Case{windows, {640, 480}, 100}, // never below 1
+             Case{{{100, 10}}, {400, 2000}, 380},
+             Case{{}, {800, 600}, 100},
+         }) {
+        EXPECT_EQ(MostFactor(c.sizes, c.available), c.most) << c.available.width();
+    }
 }
 
 } // namespace

@@ -59,14 +59,14 @@ TEST_F(Credits, ShowsItsGroupsWithEachLineReadingAsOneText) {
     StartUp();
     ShowAlone(*credits);
     EXPECT_EQ(credits->windowTitle(), "Kestrelbay credits");
-    EXPECT_EQ(credits->size(), TwipsSize(4710, 4590));
+    EXPECT_EQ(credits->size(), TwipsSize(4710, 4590, LayoutFactor(*credits)));
     const QRect inside = credits->rect();
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         QLabel* label = Label(row.name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdString(), row.text);
-        const QRect place = TwipsRect(row.left, row.top, 1, row.height);
+        const QRect place = TwipsRect(row.left, row.top, 1, row.height, LayoutFactor(*credits));
         EXPECT_EQ(label->y(), place.y());
         EXPECT_EQ(label->height(), place.height());
         if (row.lineStart) {
@@ -74,8 +74,9 @@ TEST_F(Credits, ShowsItsGroupsWithEachLineReadingAsOneText) {
         }
         // Each label is as wide as its text, the code link as wide as the table says.
         const int text = label->fontMetrics().horizontalAdvance(label->text());
-        EXPECT_EQ(label->width(),
-                  std::string(row.name) == "lblCodeLink" ? TwipsToPixels(1890) : text);
+        EXPECT_EQ(label->width(), std::string(row.name) == "lblCodeLink"
+                                      ? TwipsToPixels(1890, LayoutFactor(*credits))
+                                      : text);
         EXPECT_TRUE(inside.contains(label->geometry().adjusted(0, 0, -1, -1)));
     }
     // The pieces of a link line stand side by side.
@@ -89,7 +90,7 @@ TEST_F(Credits, ShowsItsGroupsWithEachLineReadingAsOneText) {
 
     auto* ok = In<QPushButton>(*credits, "cmdOK");
     EXPECT_EQ(ok->text(), "OK");
-    EXPECT_EQ(ok->geometry(), TwipsRect(2820, 4020, 1695, 375));
+    EXPECT_EQ(ok->geometry(), TwipsRect(2820, 4020, 1695, 375, LayoutFactor(*credits)));
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(QApplication::focusWidget(), ok);
     EXPECT_EQ(Label("lblCodeLink")->cursor().shape(), Qt::PointingHandCursor);

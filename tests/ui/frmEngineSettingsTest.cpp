@@ -64,26 +64,27 @@ protected:
 TEST_F(EngineSettings, IsLaidOutFromItsTable) {
     EngineWith("Engine", 16);
     Open(0);
-    EXPECT_EQ(engineSettings->size(), TwipsSize(5355, 5295));
+    EXPECT_EQ(engineSettings->size(), TwipsSize(5355, 5295, LayoutFactor(*engineSettings)));
     auto* frame = In<QGroupBox>(*engineSettings, "Frame1");
     EXPECT_EQ(frame->title(), "Options");
-    EXPECT_EQ(frame->geometry(), TwipsRect(180, 180, 4995, 3495));
+    EXPECT_EQ(frame->geometry(), TwipsRect(180, 180, 4995, 3495, LayoutFactor(*engineSettings)));
     for (int j = 0; j < 16; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(Box(j)->parentWidget(), frame);
-        EXPECT_EQ(Box(j)->geometry(),
-                  TwipsRect(j < 8 ? 300 : 2580, 420 + 360 * (j % 8), 2220, 255));
+        EXPECT_EQ(Box(j)->geometry(), TwipsRect(j < 8 ? 300 : 2580, 420 + 360 * (j % 8), 2220, 255,
+                                                LayoutFactor(*engineSettings)));
     }
     auto* caption = In<QLabel>(*engineSettings, "lblParametersCaption");
     EXPECT_EQ(caption->text(), "Command line parameters");
-    EXPECT_EQ(caption->geometry(), TwipsRect(300, 3840, 1875, 195));
+    EXPECT_EQ(caption->geometry(), TwipsRect(300, 3840, 1875, 195, LayoutFactor(*engineSettings)));
     auto* preview = In<QLabel>(*engineSettings, "lblParameters");
-    EXPECT_EQ(preview->geometry(), TwipsRect(240, 4080, 4875, 315));
-    EXPECT_NE(preview->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(preview->geometry(), TwipsRect(240, 4080, 4875, 315, LayoutFactor(*engineSettings)));
+    EXPECT_EQ(preview->frameShape(), QFrame::StyledPanel);
+    EXPECT_EQ(preview->frameShadow(), QFrame::Plain);
     EXPECT_EQ(preview->backgroundRole(), QPalette::Light);
     auto* accept = In<QPushButton>(*engineSettings, "cmdAccept");
     EXPECT_EQ(accept->text(), "Accept");
-    EXPECT_EQ(accept->geometry(), TwipsRect(3600, 4740, 1575, 375));
+    EXPECT_EQ(accept->geometry(), TwipsRect(3600, 4740, 1575, 375, LayoutFactor(*engineSettings)));
     EXPECT_TRUE(accept->isDefault());
 
     // The keyboard walks the boxes in index order, then Accept.

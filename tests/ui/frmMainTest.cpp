@@ -6,6 +6,7 @@
 
 #include "FakeDesktop.h"
 #include "config/modDefinitions.h"
+#include "ui/Contrast.h"
 #include "ui/Forms.h"
 #include "ui/Twips.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -188,6 +190,7 @@ protected:
 };
 
 TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
+    window.show(); // the logo comes with the first showing
     std::set<std::string> expected;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -198,7 +201,8 @@ TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
         EXPECT_EQ(w->parentWidget(), container);
         EXPECT_TRUE(IsKind(*w, row.kind));
         EXPECT_EQ(Caption(*w).toStdString(), row.caption);
-        EXPECT_EQ(w->geometry(), TwipsRect(row.left, row.top, row.width, row.height));
+        EXPECT_EQ(w->geometry(),
+                  TwipsRect(row.left, row.top, row.width, row.height, LayoutFactor(window)));
     }
 
     // Nothing else stands on the window (Qt's own inner parts aside).
@@ -216,7 +220,7 @@ TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
 TEST_F(MainWindow, IsAFixedCentredWindowWithItsIconAndTitle) {
     Show();
     EXPECT_EQ(window.windowTitle(), "Kestrelbay");
-    EXPECT_EQ(window.size(), TwipsSize(7695, 6795));
+    EXPECT_EQ(window.size(), TwipsSize(7695, 6795, LayoutFactor(window)));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
 
     const Qt::WindowFlags flags = window.windowFlags();
@@ -237,6 +241,7 @@ TEST_F(MainWindow, IsAFixedCentredWindowWithItsIconAndTitle) {
 }
 
 TEST_F(MainWindow, ArtworkIsLoadedAndShown) {
+    window.show();
     auto* logo = Control<QLabel>("Image1");
     EXPECT_EQ(logo->pixmap().size(), QSize(260, 97));
 
@@ -255,11 +260,12 @@ TEST_F(MainWindow, ArtworkIsLoadedAndShown) {
     auto* banner = Control("picTopTitle");
     const QImage shot = banner->grab().toImage();
     const QPalette& palette = banner->palette();
-    const QPoint background = TwipsRect(4500, 700, 1, 1).topLeft(); // below the version label
+    const QPoint background =
+        TwipsRect(4500, 700, 1, 1, LayoutFactor(window)).topLeft(); // below the version label
     EXPECT_EQ(shot.pixel(background), palette.color(QPalette::Dark).rgb());
-    const QPoint filler = TwipsRect(7300, 400, 1, 1).topLeft();
+    const QPoint filler = TwipsRect(7300, 400, 1, 1, LayoutFactor(window)).topLeft();
     EXPECT_EQ(shot.pixel(filler), palette.color(QPalette::Shadow).rgb());
-    const QPoint inLogo = TwipsRect(2000, 400, 1, 1).topLeft();
+    const QPoint inLogo = TwipsRect(2000, 400, 1, 1, LayoutFactor(window)).topLeft();
     EXPECT_NE(shot.pixel(inLogo), palette.color(QPalette::Dark).rgb());
 }
 
@@ -397,6 +403,36 @@ TEST_F(MainWindow, SettingsHintNamesTheEngineSelectedAtEachMove) {
     EXPECT_LE(QFontMetrics(tip->font()).horizontalAdvance(Tip()), tip->width());
 }
 
+TEST_F(MainWindow, TheBannerTextsStayReadableUnderAnyPalette) {
+    auto* banner = Control("picTopTitle");
+    const std::array<QLabel*, 2> texts{Control<QLabel>("lblTitle"), Control<QLabel>("lblVersion")};
+    const QPalette light = window.palette();
+    // Qt's GTK theme under Adwaita:dark: the button face is barely lighter
+    // than the shadows. And one whose highlighted text is dark as well.
+    QPalette dark = light;
+    dark.setColor(QPalette::Dark, QColor(0x21, 0x21, 0x21));
+    dark.setColor(QPalette::Shadow, QColor(0x19, 0x19, 0x19));
+    dark.setColor(QPalette::Button, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::HighlightedText, QColor(0xf0, 0xf0, 0xf0));
+    QPalette darker = dark;
+    darker.setColor(QPalette::HighlightedText, QColor(0x30, 0x30, 0x30));
+    for (const QPalette& palette : {dark, darker, light}) {
+        window.setPalette(palette);
+        const QColor background = banner->palette().color(banner->backgroundRole());
+        for (QLabel* text : texts) {
+            SCOPED_TRACE(text->objectName().toStdString());
+            const QColor shown = text->palette().color(text->foregroundRole());
+            EXPECT_GE(ContrastRatio(shown, background), 2.0);
+            // Where the palette's own colours stand out, they are kept.
+            if (ContrastRatio(palette.color(text->foregroundRole()), background) >= 2.0) {
+                EXPECT_EQ(shown, palette.color(text->foregroundRole()));
+            }
+        }
+    }
+    // The light palette's own colours stand out.
+    EXPECT_EQ(texts[1]->palette().color(QPalette::Button), light.color(QPalette::Button));
+}
+
 TEST_F(MainWindow, BannerLabelsBoxesAndLinesKeepTheLastHint) {
     Show();
     const char* keepers[] = {"picTopTitle", "Image1",     "lblTitle", "lblVersion",    "shpFiller",
@@ -414,7 +450,7 @@ TEST_F(MainWindow, BannerLabelsBoxesAndLinesKeepTheLastHint) {
     // The banner's own background, away from its pictures and labels.
     MoveOver("cmdLaunch");
     auto* banner = Control("picTopTitle");
-    const QPoint bannerBackground = TwipsRect(4500, 700, 1, 1).topLeft();
+    const QPoint bannerBackground = TwipsRect(4500, 700, 1, 1, LayoutFactor(window)).topLeft();
     ASSERT_EQ(banner->childAt(bannerBackground), nullptr);
     MoveOver(*banner, bannerBackground);
     EXPECT_EQ(Tip(), launch);
@@ -423,9 +459,9 @@ TEST_F(MainWindow, BannerLabelsBoxesAndLinesKeepTheLastHint) {
 TEST_F(MainWindow, BackgroundsClearTheHint) {
     Show();
     auto* frame = Control("framQuickStart");
-    const QPoint windowBackground = TwipsRect(2250, 4000, 1, 1).topLeft();
-    const QPoint frameBackground = TwipsRect(120, 3000, 1, 1).topLeft();
-    const QPoint frameTitle = TwipsRect(300, 60, 1, 1).topLeft();
+    const QPoint windowBackground = TwipsRect(2250, 4000, 1, 1, LayoutFactor(window)).topLeft();
+    const QPoint frameBackground = TwipsRect(120, 3000, 1, 1, LayoutFactor(window)).topLeft();
+    const QPoint frameTitle = TwipsRect(300, 60, 1, 1, LayoutFactor(window)).topLeft();
     ASSERT_EQ(window.childAt(windowBackground), nullptr);
     ASSERT_EQ(frame->childAt(frameBackground), nullptr);
     ASSERT_EQ(frame->childAt(frameTitle), nullptr);

@@ -110,14 +110,15 @@ TEST_F(SetupDialog, IsLaidOutFromItsTableAndListsTheRecords) {
     AddGame("Doom II", "/games/doom2.wad");
     Open();
     EXPECT_EQ(setup->windowTitle(), "Program setup");
-    EXPECT_EQ(setup->size(), TwipsSize(6075, 6195));
+    EXPECT_EQ(setup->size(), TwipsSize(6075, 6195, LayoutFactor(*setup)));
     EXPECT_EQ(setup->minimumSize(), setup->maximumSize());
     for (const Place& place : kPlaces) {
         SCOPED_TRACE(place.name);
         QWidget* control = In(*setup, place.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget(), setup);
-        EXPECT_EQ(control->geometry(), TwipsRect(place.left, place.top, place.width, place.height));
+        EXPECT_EQ(control->geometry(), TwipsRect(place.left, place.top, place.width, place.height,
+                                                 LayoutFactor(*setup)));
         if (auto* label = qobject_cast<QLabel*>(control)) {
             EXPECT_EQ(label->text().toStdString(), place.caption);
         } else if (auto* button = qobject_cast<QPushButton*>(control)) {
@@ -131,7 +132,7 @@ TEST_F(SetupDialog, IsLaidOutFromItsTableAndListsTheRecords) {
         EXPECT_TRUE(list->isVisible());
         EXPECT_EQ(list->headerItem()->text(0), "Name");
         EXPECT_EQ(list->headerItem()->text(1), "File");
-        EXPECT_EQ(list->header()->sectionSize(0), TwipsToPixels(1500));
+        EXPECT_EQ(list->header()->sectionSize(0), TwipsToPixels(1500, LayoutFactor(*setup)));
         EXPECT_EQ(list->header()->sectionSize(0) + list->header()->sectionSize(1),
                   list->viewport()->width());
         EXPECT_FALSE(list->rootIsDecorated());
@@ -141,6 +142,13 @@ TEST_F(SetupDialog, IsLaidOutFromItsTableAndListsTheRecords) {
     EXPECT_EQ(RowsOf("lvwIWADs"), (Rows{{"Doom II", "/games/doom2.wad"}}));
     EXPECT_EQ(RowsOf("lvwEngines"),
               (Rows{{"Chocolate Doom", state.Engines[0].Path + "/"}, {"PrBoom+", "/"}}));
+
+    // An engine found as a Flatpak shows how it is started.
+    state.Engines[1].Flatpak = "org.example.Port";
+    state.Engines[1].Path = "/var/lib/flatpak/exports/bin";
+    setup->SetupLists();
+    EXPECT_EQ(RowsOf("lvwEngines")[1],
+              (Rows::value_type{"PrBoom+", "flatpak run org.example.Port"}));
 }
 
 TEST_F(SetupDialog, KeyboardWalksInOrderEscapeDoesNothingAndEnterAccepts) {

@@ -15,10 +15,15 @@ render() { # <source> <name> <size>...
     done
 }
 
+# The logo at its own size and larger, for large layouts and high-dpi
+# screens; the icons in every size a button may draw them at, so that none
+# is ever blown up.
 rsvg-convert -w 260 -h 97 logo.svg -o "$out/logo.png"
-render kestrelbay kestrelbay 16 32 48
-render launch launch 16 24 32 48
-render setup setup 16 32
-render about about 16 32
-render firstmap firstmap 16 24
-render textfile textfile 16 24
+rsvg-convert -w 520 -h 194 logo.svg -o "$out/logo@2x.png"
+rsvg-convert -w 780 -h 291 logo.svg -o "$out/logo@3x.png"
+render kestrelbay kestrelbay 16 32 48 64 128
+render launch launch 16 24 32 48 64 96 128
+render setup setup 16 24 32 48 64
+render about about 16 24 32 48 64
+render firstmap firstmap 16 24 32 48 64
+render textfile textfile 16 24 32 48 64

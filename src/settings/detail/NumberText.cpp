@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/NumberText.h"
+#include "settings/detail/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modal boxes and the file choosers.
 
-#include "desktop/qt/QtDesktop.h"
+#include "qtdesktop/QtDesktop.h"
 
-#include "desktop/qt/QtText.h"
+#include "ui/QtText.h"
 
 #include <limits>
 
@@ -122,7 +122,7 @@ std::string QtDesktop::InputBox(const std::string& prompt, const std::string& ti
     return box.exec() == QDialog::Accepted ? FromQt(box.textValue()) : std::string();
 }
 
-std::vector<std::string> QtDesktop::ChooseOpenFiles(const OpenFileRequest& request) {
+std::vector<std::string> QtDesktop::AskOpenFiles(const OpenFileRequest& request) {
     QFileDialog dialog(Owner(), ToQt(request.title));
     Prepare(dialog, request.filters, request.startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -139,7 +139,7 @@ std::vector<std::string> QtDesktop::ChooseOpenFiles(const OpenFileRequest& reque
     return chosen;
 }
 
-SaveFileAnswer QtDesktop::ChooseSaveFile(const SaveFileRequest& request) {
+SaveFileAnswer QtDesktop::AskSaveFile(const SaveFileRequest& request) {
     QFileDialog dialog(Owner(), ToQt(request.title));
     Prepare(dialog, request.filters, request.startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -154,7 +154,7 @@ SaveFileAnswer QtDesktop::ChooseSaveFile(const SaveFileRequest& request) {
     return answer;
 }
 
-std::string QtDesktop::ChooseFolder(const std::string& title) {
+std::string QtDesktop::AskFolder(const std::string& title) {
     QFileDialog dialog(Owner(), ToQt(title), QDir::homePath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     AllowLongText(dialog);

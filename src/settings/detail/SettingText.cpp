@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/SettingText.h"
+#include "settings/detail/SettingText.h"
 
 #include <cstring>
 #include <new>

@@ -28,9 +28,9 @@ public:
     void MessageBox(const std::string& text, MessageIcon icon) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
-    std::vector<std::string> ChooseOpenFiles(const OpenFileRequest& request) override;
-    SaveFileAnswer ChooseSaveFile(const SaveFileRequest& request) override;
-    std::string ChooseFolder(const std::string& title) override;
+    std::vector<std::string> AskOpenFiles(const OpenFileRequest& request) override;
+    SaveFileAnswer AskSaveFile(const SaveFileRequest& request) override;
+    std::string AskFolder(const std::string& title) override;
     std::optional<ProcessId> StartProcess(const std::string& program,
                                           const std::vector<std::string>& arguments,
                                           const std::string& workingDirectory) override;

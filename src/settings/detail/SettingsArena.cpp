@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/SettingsArena.h"
+#include "settings/detail/SettingsArena.h"
 
 #include <algorithm>
 #include <new>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/qt/QtText.h"
+#include "ui/QtText.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts cross into Qt and back without losing a byte, valid UTF-8 or not.
 
-#include "desktop/qt/QtText.h"
+#include "ui/QtText.h"
 
 #include <gtest/gtest.h>
 #include <string>

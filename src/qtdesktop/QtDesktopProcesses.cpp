@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs, waiting for them, and opening documents and addresses.
 
-#include "desktop/qt/QtDesktop.h"
-#include "desktop/qt/QtText.h"
-#include "launch/RunProgram.h"
+#include "qtdesktop/QtDesktop.h"
+#include "text/UrlScheme.h"
+#include "ui/QtText.h"
 
 #include <cerrno>
 #include <csignal>

@@ -7,7 +7,7 @@
 // freed at once when the last node living in it is released. Nodes, entries
 // and texts added later go to the heap as usual.
 
-#include "settings/SettingText.h"
+#include "settings/detail/SettingText.h"
 
 #include <cstddef>
 #include <cstdint>

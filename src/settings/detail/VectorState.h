@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Some libraries the program loads leave the upper halves of the AVX
-// registers in use when they return (seen after Qt's start-up). Until
-// something clears them, every SSE instruction pays for a merge with them:
-// reading or writing a large settings file then takes a quarter longer.
-// The tree's bulk work starts by clearing them, which costs nothing.
+// Something in the program's start-up leaves the upper halves of the AVX
+// registers in use (they were, when the first settings file was read).
+// Until something clears them, every SSE instruction pays for a merge with
+// them: reading a large settings file then takes about 30% longer
+// (bench/vector_state_bench, "dirty" against "clean"). Reading therefore
+// starts by clearing them, which costs nothing. Writing showed no
+// difference, so it does not.
 
 namespace kb {
 
