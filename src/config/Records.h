@@ -7,6 +7,7 @@
 #include "config/clsStringArray.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct EngineInfo {
     std::string DemoExt;
     std::vector<NameValue> FileTypes;
     std::vector<NameValue> Parameters;
+    // Switches that introduce files of a type instead of "-file": Name is
+    // the extension (matched in any case), Value the switch ("-deh").
+    std::vector<NameValue> FileSwitches;
     std::string Path;
     // The engine's Flathub application id ("" when it has none): without a
     // program of its own it may be installed as a Flatpak.
@@ -45,6 +49,30 @@ struct ProgramLayout {
     std::string DataFolder;   // shipped, only read: engines/, autodetect.cfg
     std::string ConfigFolder; // the user's: kestrelbay.cfg, engines/
     std::string HomeFolder;   // the default "lastdir"
+};
+
+// What starting an engine reads besides the selection: the lists, and where
+// the program and its files are. ProgramState (modDefinitions.h) holds it
+// with the rest of the state; launch/ sees only this part.
+struct LaunchRecords {
+    // The folder of the running program; tests point it at a temporary folder.
+    // Bare program names are completed from it.
+    std::string ProgramFolder;
+    ProgramLayout Layout;
+
+    // Where start-up looks for engine programs, in order. main() fills it
+    // from the environment; empty means nowhere.
+    std::vector<std::string> EngineSearchPath;
+
+    std::string ConfigFile;
+
+    std::vector<EngineInfo> Engines;
+    std::int32_t EngineCount() const { return static_cast<std::int32_t>(Engines.size()); }
+
+    std::vector<NameValue> IWads;
+    std::int32_t IWadCount() const { return static_cast<std::int32_t>(IWads.size()); }
+
+    clsStringArray PWads;
 };
 
 } // namespace kb

@@ -16,6 +16,19 @@ class clsStringArray {
 public:
     void Add(std::string AddString) { items_.push_back(std::move(AddString)); }
 
+    // Before the item at Index; Count() + 1 appends. Callers check.
+    void Insert(std::int32_t Index, std::string Text) {
+        items_.insert(items_.begin() + Index, std::move(Text));
+    }
+
+    // Takes the item at From out and puts it back so that it is at To; both
+    // within 0..Count(). Callers check.
+    void Move(std::int32_t From, std::int32_t To) {
+        std::string item = std::move(items_[static_cast<std::size_t>(From)]);
+        items_.erase(items_.begin() + From);
+        items_.insert(items_.begin() + To, std::move(item));
+    }
+
     // Index lies within 0..Count(); callers check.
     void Remove(std::int32_t Index) { items_.erase(items_.begin() + Index); }
 

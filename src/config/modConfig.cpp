@@ -55,6 +55,25 @@ bool IsEngineFileName(std::string_view Name) {
     return AsciiLower(Name.substr(Name.size() - 4)) == ".cfg";
 }
 
+// "fileswitches": extension = switch. An entry without a switch, or with
+// one that is not a single word starting with "-", would put the files
+// nowhere or somewhere odd on the command line: it is left out, and those
+// files go after "-file" as before.
+std::vector<NameValue> ReadFileSwitches(const SettingsNode& File) {
+    std::vector<NameValue> list;
+    if (NodePtr node = NodeOf(File, "fileswitches")) {
+        for (const auto& [key, value] : node->Entries()) {
+            std::string flag = ValueText(value);
+            const bool word = flag.size() > 1 && flag.front() == '-' &&
+                              flag.find_first_of(" \t\n\v\f\r\"") == std::string::npos;
+            if (word && !key.empty()) {
+                list.push_back({AsciiLower(key), std::move(flag)});
+            }
+        }
+    }
+    return list;
+}
+
 std::vector<NameValue> ReadList(const SettingsNode& File, std::string_view Key,
                                 std::string_view ValuePrefix) {
     std::vector<NameValue> list;
@@ -250,6 +269,7 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     }
     engine.Parameters = ReadList(*root, "parameters", "-");
     engine.FileTypes = ReadList(*root, "filetypes", "");
+    engine.FileSwitches = ReadFileSwitches(*root);
     State.Engines.push_back(std::move(engine));
     return true;
 }
@@ -310,7 +330,7 @@ ConfigResult LoadSettings(ProgramState& State) {
     return std::nullopt;
 }
 
-ConfigResult SaveSettings(ProgramState& State) {
+void StoreLists(ProgramState& State) {
     const NodePtr root = State.Config.Root();
 
     const NodePtr iwads = EmptiedList(*root, "iwads");
@@ -341,7 +361,24 @@ ConfigResult SaveSettings(ProgramState& State) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         pwads->Add(std::to_string(i), files[i]);
     }
+}
 
+clsConfiguration SettingsSnapshot(ProgramState& State) {
+    StoreLists(State);
+    const SettingsNode& root = *State.Config.Root();
+    NodePtr copy = SettingsNode::Create();
+    copy->Reserve(root.Entries().size());
+    for (const auto& [key, value] : root.Entries()) {
+        const NodePtr* node = std::get_if<NodePtr>(&value);
+        const std::string_view name = key;
+        const bool list = name == "iwads" || name == "engines" || name == "pwads";
+        copy->Add(name, node && *node && list ? SettingValue(CopyNode(**node)) : value);
+    }
+    return clsConfiguration(std::move(copy));
+}
+
+ConfigResult SaveSettings(ProgramState& State) {
+    StoreLists(State);
     return WriteConfigFile(State);
 }
 

@@ -3,6 +3,9 @@
 
 #include "launch/Demo.h"
 #include "text/AsciiText.h"
+#include "text/PathText.h"
+
+#include <algorithm>
 
 namespace kb {
 
@@ -60,6 +63,54 @@ std::string Quoted(std::string_view Text) {
 std::string BareOrQuoted(std::string_view Text) {
     const bool needsQuotes = Text.find_first_of(" \t\n\v\f\r\"") != std::string_view::npos;
     return needsQuotes ? Quoted(Text) : std::string(Text);
+}
+
+struct FileGroup {
+    std::string Switch;
+    std::vector<const std::string*> Files;
+};
+
+// The switch for a file: the engine's switch for its extension, or "".
+const std::string* SwitchFor(const std::vector<NameValue>& Switches, std::string_view Path) {
+    const std::string_view name = NamePart(Path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return nullptr;
+    }
+    const std::string extension = AsciiLower(name.substr(dot + 1));
+    for (const NameValue& entry : Switches) {
+        if (AsciiLower(entry.Name) == extension) {
+            return &entry.Value;
+        }
+    }
+    return nullptr;
+}
+
+// "-file" with every file of no listed type, then one group per other
+// switch in the order its first file comes; each group keeps the files'
+// order. Without switches this is the one "-file" group, or none.
+std::vector<FileGroup> GroupFiles(const std::vector<NameValue>& Switches,
+                                  const std::vector<std::string>& Files) {
+    std::vector<FileGroup> groups;
+    FileGroup plain{"-file", {}};
+    for (const std::string& file : Files) {
+        const std::string* flag = SwitchFor(Switches, file);
+        if (flag == nullptr || *flag == plain.Switch) {
+            plain.Files.push_back(&file);
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const FileGroup& g) { return g.Switch == *flag; });
+        if (group == groups.end()) {
+            groups.push_back({*flag, {}});
+            group = groups.end() - 1;
+        }
+        group->Files.push_back(&file);
+    }
+    if (!plain.Files.empty()) {
+        groups.insert(groups.begin(), std::move(plain));
+    }
+    return groups;
 }
 
 } // namespace
@@ -121,10 +172,15 @@ std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
                            const std::vector<NameValue>& IWads, const clsStringArray& PWads,
                            const Selection& Choice) {
     std::string c = EngineParameters(Engines, Choice.Engine);
-    if (!PWads.Items().empty()) {
-        c += " -file ";
-        for (const std::string& file : PWads.Items()) {
-            c += Quoted(file);
+    const EngineInfo* engine = ItemAt(Engines, Choice.Engine);
+    const std::vector<FileGroup> groups =
+        GroupFiles(engine ? engine->FileSwitches : std::vector<NameValue>(), PWads.Items());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        // The first group is set off from the options; each ends in a space.
+        c += g == 0 ? " " : "";
+        c += groups[g].Switch + " ";
+        for (const std::string* file : groups[g].Files) {
+            c += Quoted(*file);
             c += ' ';
         }
     }

@@ -25,7 +25,7 @@ bool IsFolder(const std::string& Path) {
 
 } // namespace
 
-EngineFiles RunFiles(const ProgramState& State, const Selection& Choice) {
+EngineFiles RunFiles(const LaunchRecords& State, const Selection& Choice) {
     EngineFiles files = LaunchFiles(State, Choice);
     for (const std::string& file : State.PWads.Items()) {
         files.Read.push_back(file);
@@ -38,7 +38,7 @@ EngineFiles RunFiles(const ProgramState& State, const Selection& Choice) {
     return files;
 }
 
-EngineFiles LaunchFiles(const ProgramState& State, const Selection& Choice) {
+EngineFiles LaunchFiles(const LaunchRecords& State, const Selection& Choice) {
     EngineFiles files;
     if (Choice.IWad >= 0 && Choice.IWad < State.IWadCount()) {
         files.Read.push_back(State.IWads[static_cast<std::size_t>(Choice.IWad)].Value);
@@ -71,25 +71,43 @@ std::vector<std::string> FlatpakRunArguments(const std::string& Id, const Engine
     return arguments;
 }
 
-ProgramStart StartEngine(Desktop& desktop, const ProgramState& State, const EngineInfo& Engine,
-                         const std::string& Arguments, const EngineFiles& Files, bool Wait) {
+EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
+                           const std::string& Arguments, const EngineFiles& Files) {
+    EnginePlan plan;
     if (Engine.Path.empty()) {
-        return {false, NotFoundReason(Engine, State.EngineSearchPath)};
+        plan.Reason = NotFoundReason(Engine, State.EngineSearchPath);
+        return plan;
     }
     if (!IsFlatpakEngine(Engine)) {
-        return StartProgram(desktop, State.ProgramFolder, EngineProgram(Engine), Arguments, kShow,
-                            Wait);
+        plan.Plan = PlanStart(State.ProgramFolder, EngineProgram(Engine), Arguments);
+        return plan;
     }
     const std::string flatpakFolder = FindProgramFolder("flatpak", State.EngineSearchPath);
     if (flatpakFolder.empty()) {
         EngineInfo flatpak;
         flatpak.Executable = "flatpak";
-        return {false, NotFoundReason(flatpak, State.EngineSearchPath)};
+        plan.Reason = NotFoundReason(flatpak, State.EngineSearchPath);
+        return plan;
     }
     const std::string folder = IsFolder(Engine.Path) ? Engine.Path : State.Layout.HomeFolder;
-    return StartProgramWith(desktop, JoinPath(flatpakFolder, "flatpak"),
-                            FlatpakRunArguments(Engine.Flatpak, Files, SplitArguments(Arguments)),
-                            JoinPath(folder, ""), Wait);
+    plan.Plan = {JoinPath(flatpakFolder, "flatpak"),
+                 FlatpakRunArguments(Engine.Flatpak, Files, SplitArguments(Arguments)),
+                 JoinPath(folder, "")};
+    return plan;
+}
+
+ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
+                         const std::string& Arguments, const EngineFiles& Files, bool Wait) {
+    const EnginePlan plan = PlanEngineStart(State, Engine, Arguments, Files);
+    if (!plan.Reason.empty()) {
+        return {false, plan.Reason};
+    }
+    if (!IsFlatpakEngine(Engine)) {
+        return StartProgram(desktop, State.ProgramFolder, EngineProgram(Engine), Arguments, kShow,
+                            Wait);
+    }
+    return StartProgramWith(desktop, plan.Plan.Program, plan.Plan.Arguments, plan.Plan.Folder,
+                            Wait);
 }
 
 } // namespace kb

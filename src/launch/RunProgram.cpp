@@ -50,8 +50,8 @@ Target Classify(const std::string& name) {
 bool Start(Desktop& desktop, const std::string& name, const std::string& arguments, bool wait) {
     // What FolderOfFile gives for a file known to exist, without asking the
     // file system again.
-    const auto process = desktop.StartProcess(name, SplitArguments(arguments),
-                                              std::string(FolderThroughLastSlash(name)));
+    const StartPlan plan = PlanStart("", name, arguments);
+    const auto process = desktop.StartProcess(plan.Program, plan.Arguments, plan.Folder);
     if (!process) {
         return false;
     }
@@ -89,6 +89,15 @@ std::string NotAProgram(const std::string& name) {
 }
 
 } // namespace
+
+StartPlan PlanStart(const std::string& ProgramFolder, const std::string& FileName,
+                    const std::string& Arguments) {
+    StartPlan plan;
+    plan.Program = CompleteName(ProgramFolder, FileName);
+    plan.Arguments = SplitArguments(Arguments);
+    plan.Folder = std::string(FolderThroughLastSlash(plan.Program));
+    return plan;
+}
 
 ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
                           const std::string& FileName, const std::string& Arguments,

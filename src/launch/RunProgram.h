@@ -28,6 +28,17 @@ inline constexpr int kShowMinNoActive = 7;
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
                 const std::string& Arguments, int ShowCmd, bool Wait);
 
+// A program start spelt out: what StartProgram hands the desktop for an
+// executable FileName (completed as RunProgram does) and Arguments.
+struct StartPlan {
+    std::string Program;
+    std::vector<std::string> Arguments;
+    std::string Folder; // the working folder, with its trailing "/"
+    bool operator==(const StartPlan&) const = default;
+};
+StartPlan PlanStart(const std::string& ProgramFolder, const std::string& FileName,
+                    const std::string& Arguments);
+
 // What StartProgram did: started the program, or why it did not.
 struct ProgramStart {
     bool Started = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's five windows. Each exists once for the whole run; start-up
+// The program's windows. Each exists once for the whole run; start-up
 // creates them in this order and every window reaches the others through
 // this one record, as the dialogs call back into each other (the setup
 // dialog opens the engine settings and refreshes the main window). A window
@@ -14,6 +14,7 @@ class frmSetup;
 class frmEngineSettings;
 class frmDemoSave;
 class frmCredits;
+class frmCommandLine;
 
 struct Forms {
     frmMain* Main = nullptr;
@@ -21,6 +22,7 @@ struct Forms {
     frmEngineSettings* EngineSettings = nullptr;
     frmDemoSave* DemoSave = nullptr;
     frmCredits* Credits = nullptr;
+    frmCommandLine* CommandLine = nullptr;
 };
 
 } // namespace kb

@@ -5,6 +5,7 @@
 #include "ui/FixedDialog.h"
 #include "ui/Forms.h"
 #include "ui/Twips.h"
+#include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -240,7 +241,7 @@ SharedLayout ApplySharedLayout(const Forms& forms) {
         windows.push_back(forms.Main);
     }
     for (FixedDialog* dialog : std::initializer_list<FixedDialog*>{
-             forms.Setup, forms.EngineSettings, forms.DemoSave, forms.Credits}) {
+             forms.Setup, forms.EngineSettings, forms.DemoSave, forms.Credits, forms.CommandLine}) {
         if (dialog != nullptr) {
             windows.push_back(dialog);
             dialogs.push_back(dialog);

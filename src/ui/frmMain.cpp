@@ -163,10 +163,14 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
     ConnectFiles();
     ConnectDialogs();
     ConnectDemos();
+    ConnectCommand();
+    ConnectDrops();
     cmbEngines->setFocus();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    DisconnectCommand();
+}
 
 void frmMain::SetLayoutFactor(int factor) {
     if (factor != LayoutFactor(*this)) {
@@ -453,6 +457,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             return true;
         }
+    }
+    if ((watched == lstFiles->viewport() || watched == lstFiles) && FileListDragEvent(event)) {
+        return true;
+    }
+    if (watched == cmbIWADs && GameBoxDragEvent(event)) {
+        return true;
     }
     if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
         return true;

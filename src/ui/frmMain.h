@@ -11,12 +11,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QDialog>
 #include <QHash>
+#include <QPoint>
 #include <QString>
 
 class QCheckBox;
@@ -27,6 +29,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QMenu;
 class QPushButton;
 
@@ -36,6 +42,8 @@ struct EngineInfo;
 struct Forms;
 struct ProgramState;
 struct Selection;
+struct CommandPlan;
+enum class CommandKind;
 class Desktop;
 class PictureButton;
 class TitleCache;
@@ -68,9 +76,14 @@ public:
     // request comes of it.
     void Unload();
 
+    // What Kind's button would start now (frmMainCommand.cpp).
+    CommandPlan CommandFor(CommandKind Kind) const;
+
 signals:
     // "Exit", Escape or any request to close the window.
     void shutDownRequested();
+    // A choice that goes into the command lines has changed.
+    void choicesChanged();
 
 public slots:
     // Escape: presses "Exit".
@@ -81,6 +94,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Demos dropped onto the window (frmMainDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // What a mouse move over a widget does to the hint line.
@@ -173,6 +190,28 @@ private:
     // Mouse events over the list's entries; true when the event is used up.
     bool FileListMouseEvent(QEvent* event);
 
+    // The command in the open (frmMainCommand.cpp): the menu of Run and
+    // Launch, Ctrl+Shift+C, the "Command line" window.
+    void ConnectCommand();
+    // The controls go after the window's own part: their last signals must
+    // not reach it.
+    void DisconnectCommand();
+    void ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At);
+
+    // Dropped files and the load order (frmMainDrop.cpp).
+    void ConnectDrops();
+    // Drag events over the files list and the game box; true when used up.
+    bool FileListDragEvent(QEvent* event);
+    bool GameBoxDragEvent(QEvent* event);
+    // The local files of a drop, or a refusal shown and nothing.
+    std::optional<std::vector<std::string>> DroppedFiles(const QMimeData* Data);
+    void InsertFiles(int Row, const std::vector<std::string>& Paths);
+    // Moves an entry of the files list, and its file in the load order.
+    void MoveFile(int From, int To);
+    void PlayDroppedDemo(const std::string& Path);
+    QPoint dragStart_;
+    int dragRow_ = -1;
+
     ProgramState& state_;
     Desktop& desktop_;
     Forms& forms_;
@@ -249,6 +288,9 @@ private:
     QMenu* mnuFileList = nullptr;
     QAction* itmUseFirstMap = nullptr;
     QAction* itmViewText = nullptr;
+
+    // Context menu of Run and Launch.
+    QMenu* mnuCommand = nullptr;
 };
 
 } // namespace kb

@@ -73,6 +73,7 @@ void frmMain::cmdPlayBack_Click() {
     }
     PlayDemoFile = ChooseOpenFile(state_, desktop_, "Select demo", DemoFilter(engine->DemoExt), "",
                                   OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    emit choicesChanged(); // Playback's command shows this demo now
     if (PlayDemoFile.empty()) {
         return;
     }

@@ -160,6 +160,8 @@ void frmSetup::CreateLists() {
     SetTabOrder();
     SetFirstControl(lvwIWADs);
     connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
+    lvwIWADs->viewport()->setAcceptDrops(true);
+    lvwIWADs->viewport()->installEventFilter(this);
     connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
 }
 
@@ -225,29 +227,39 @@ void frmSetup::cmdAdd_Click() {
     if (path.empty()) {
         return;
     }
+    AddGameWads({path});
+}
+
+bool frmSetup::AddGameWads(const std::vector<std::string>& Paths) {
     // A file without a WAD header is refused as a patch WAD is. Only the
     // header is read: a directory claiming millions of entries costs nothing.
-    if (!IsGameWad(path)) {
-        desktop_.MessageBox(std::string(kPatchWadMessage), MessageIcon::Exclamation);
-        return;
+    for (const std::string& path : Paths) {
+        if (!IsGameWad(path)) {
+            desktop_.MessageBox(std::string(kPatchWadMessage), MessageIcon::Exclamation);
+            return false;
+        }
     }
-
-    const std::optional<SettingValue> known =
-        state_.AutoDetect.ReadSetting(AsciiLower(NamePart(path)));
-    const std::string suggestion = known ? ValueText(*known) : std::string();
-    const std::string name = AskGameName(
-        "Please enter the formal name of the game WAD " + AsciiLower(path) + ".", suggestion);
-    if (name.empty()) {
-        return;
+    bool added = false;
+    for (const std::string& path : Paths) {
+        const std::optional<SettingValue> known =
+            state_.AutoDetect.ReadSetting(AsciiLower(NamePart(path)));
+        const std::string suggestion = known ? ValueText(*known) : std::string();
+        const std::string name = AskGameName(
+            "Please enter the formal name of the game WAD " + AsciiLower(path) + ".", suggestion);
+        if (name.empty()) {
+            continue;
+        }
+        if (state_.IWads.size() >= kMostIWads) {
+            desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
+            break;
+        }
+        state_.IWads.push_back({name, path});
+        // Added by hand: start-up may find it again.
+        std::erase(state_.RemovedIWads, path);
+        added = true;
     }
-    if (state_.IWads.size() >= kMostIWads) {
-        desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
-        return;
-    }
-    state_.IWads.push_back({name, path});
-    // Added by hand: start-up may find it again.
-    std::erase(state_.RemovedIWads, path);
     SetupLists();
+    return added;
 }
 
 void frmSetup::cmdRemove_Click() {

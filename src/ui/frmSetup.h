@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -38,9 +39,16 @@ public:
     // shown; until then there is nothing to refill.
     void SetupLists();
 
+    // Adds game WADs as "Add" does, asking each one's title; a file that is
+    // no game WAD refuses them all with Add's message. True when one was
+    // added.
+    bool AddGameWads(const std::vector<std::string>& Paths);
+
 protected:
     void LayOutExtras() override;
     void showEvent(QShowEvent* event) override;
+    // Files dropped onto the game list (frmSetupDrop.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

@@ -129,6 +129,23 @@ TEST(LoadEngineFile, ListsThatAreMissingOrNoNodeCountAsEmpty) {
     }
 }
 
+TEST(LoadEngineFile, FileSwitchesKeepSingleSwitchWordsWithLowerCaseExtensions) {
+    ProgramFolder folder;
+    folder.AddEngine("e.cfg", EngineText("Engine", "fileswitches\n{\n"
+                                                   "\tDEH = \"-deh\";\n"
+                                                   "\tbex = \"-deh\";\n"
+                                                   "\tpk3 = \"\";\n"        // no switch
+                                                   "\tzip = \"file\";\n"    // no "-"
+                                                   "\tlmp = \"-a -b\";\n"   // two words
+                                                   "\tkvx = \"-x\\\"y\";\n" // a quote
+                                                   "\tmus = 7;\n"           // a number
+                                                   "\tsub\n\t{\n\t}\n"      // a node
+                                                   "}\n"));
+    ASSERT_TRUE(LoadEngineFile(folder.state, folder.dir.file("engines/e.cfg")));
+    EXPECT_EQ(folder.state.Engines[0].FileSwitches,
+              (std::vector<NameValue>{{"deh", "-deh"}, {"bex", "-deh"}}));
+}
+
 TEST(LoadEngineFile, SkipsFilesItCannotUse) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "config/CreditLinks.h"
 #include "config/modConfig.h"
+#include "launch/CommandLine.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -86,6 +87,58 @@ TEST(ShippedData, EngineFilesLoadAndDescribeRealSwitches) {
                                                   "gzdoom", "prboom-plus", "woof"}));
     for (const std::string& file : files) {
         ExpectWrittenByTheProgram(file);
+    }
+}
+
+// Without its "fileswitches" node, every shipped engine gets the command line
+// it always had: each file, whatever its type, after the one "-file". With
+// the node, each patch type goes after a switch the engine's manual gives.
+TEST(ShippedData, FileSwitchesLeaveTheCommandLineAloneWithoutTheNode) {
+    TempDir dir;
+    for (const std::string& file : EngineFiles()) {
+        SCOPED_TRACE(file);
+        std::string text = ReadFile(file);
+        const std::size_t node = text.find("fileswitches\r\n{");
+        ASSERT_NE(node, std::string::npos);
+        std::string without = text;
+        without.erase(node, text.find("}\r\n", node) + 3 - node);
+        const std::string stripped = dir.file("stripped.cfg");
+        WriteFile(stripped, without);
+
+        for (const bool withNode : {false, true}) {
+            ProgramState state;
+            ASSERT_TRUE(LoadEngineFile(state, withNode ? file : stripped));
+            EngineInfo& engine = state.Engines[0];
+            state.IWads.push_back({"Game", "/g/doom2.wad"});
+            std::string files;
+            for (const NameValue& type : engine.FileTypes) {
+                state.PWads.Add("/m/a." + type.Value);
+                files += "\"/m/a." + type.Value + "\" ";
+            }
+            Selection choice;
+            choice.Engine = 0;
+            choice.IWad = 0;
+            choice.Skill = 0;
+            choice.MapName = "MAP01";
+            const std::string line =
+                RunCommandLine(state.Engines, state.IWads, state.PWads, choice);
+            const std::string tail = R"( -iwad "/g/doom2.wad" -skill 1 -warp 1  )";
+            if (!withNode) {
+                EXPECT_TRUE(engine.FileSwitches.empty());
+                EXPECT_EQ(line, " -file " + files + tail);
+                continue;
+            }
+            ASSERT_FALSE(engine.FileSwitches.empty());
+            for (const NameValue& entry : engine.FileSwitches) {
+                EXPECT_TRUE(entry.Value == "-deh" || entry.Value == "-bex") << entry.Value;
+                // Only types the engine takes, so that Add offers them.
+                EXPECT_TRUE(std::any_of(engine.FileTypes.begin(), engine.FileTypes.end(),
+                                        [&](const NameValue& t) { return t.Value == entry.Name; }));
+                EXPECT_NE(line.find(entry.Value + " "), std::string::npos);
+            }
+            EXPECT_TRUE(line.starts_with(R"( -file "/m/a.wad" )")) << line;
+            EXPECT_TRUE(line.ends_with(tail)) << line;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "launch/Demo.h"
 #include "launch/RunProgram.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -169,6 +170,57 @@ TEST(RunCommandLine, MatchesExpectedTextExactly) {
             test.change(state, choice);
         }
         EXPECT_EQ(RunCommandLine(state.Engines, state.IWads, state.PWads, choice), test.expected);
+    }
+}
+
+TEST(RunCommandLine, FileSwitchesGroupFilesOfTheirTypesAfterTheFileGroup) {
+    const std::vector<NameValue> dehSwitches{{"deh", "-deh"}, {"bex", "-deh"}, {"lmp", "-x"}};
+    struct Case {
+        const char* name;
+        std::vector<NameValue> switches;
+        std::vector<std::string> files;
+        std::string expected; // up to "-iwad"
+    };
+    const std::vector<Case> cases = {
+        {"no switches: every file after -file",
+         {},
+         {"/m/a.wad", "/m/p.deh"},
+         R"( -file "/m/a.wad" "/m/p.deh"  -iwad)"},
+        {"patches after -deh, in their order, any case",
+         dehSwitches,
+         {"/m/one.DEH", "/m/a.wad", "/m/two.bex", "/m/b.wad"},
+         R"( -file "/m/a.wad" "/m/b.wad" -deh "/m/one.DEH" "/m/two.bex"  -iwad)"},
+        {"only patches: no -file", dehSwitches, {"/m/p.deh"}, R"( -deh "/m/p.deh"  -iwad)"},
+        {"groups in the order of their first file",
+         dehSwitches,
+         {"/m/d.lmp", "/m/p.deh"},
+         R"( -x "/m/d.lmp" -deh "/m/p.deh"  -iwad)"},
+        {"a dot in a folder is no extension",
+         dehSwitches,
+         {"/m/x.deh/patch"},
+         R"( -file "/m/x.deh/patch"  -iwad)"},
+        {"a switch given as -file joins the file group",
+         {{"pk3", "-file"}},
+         {"/m/a.pk3", "/m/b.wad"},
+         R"( -file "/m/a.pk3" "/m/b.wad"  -iwad)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Lists state = WorkedState();
+        state.Engines[0].Options = {};
+        state.Engines[0].FileSwitches = test.switches;
+        state.PWads.Clear();
+        for (const std::string& file : test.files) {
+            state.PWads.Add(file);
+        }
+        Selection choice = WorkedSelection(state);
+        const std::string line = RunCommandLine(state.Engines, state.IWads, state.PWads, choice);
+        EXPECT_EQ(line.substr(0, line.find("-iwad") + 5), test.expected);
+        // Each file is still one argument.
+        const std::vector<std::string> arguments = SplitArguments(line);
+        for (const std::string& file : test.files) {
+            EXPECT_EQ(std::count(arguments.begin(), arguments.end(), file), 1) << file;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "FakeDesktop.h"
 #include "TempDir.h"
+#include "launch/CommandPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(EngineStart, FlatpakRunIsGivenEachFolderOnceAndTheEngineArgumentsUnchanged)
 
 TEST(EngineStart, AFlatpakEngineWithoutFlatpakIsNotStartedAndSaysWhy) {
     TempDir dir;
-    ProgramState state;
+    LaunchRecords state;
     state.EngineSearchPath = {dir.str()};
     EngineInfo engine;
     engine.Executable = "port";
@@ -65,6 +66,52 @@ TEST(EngineStart, AFlatpakEngineWithoutFlatpakIsNotStartedAndSaysWhy) {
     ASSERT_EQ(desktop.starts.size(), 1u);
     EXPECT_EQ(desktop.starts[0].program, dir.file("flatpak"));
     EXPECT_EQ(desktop.starts[0].arguments, (Strings{"run", "org.example.Port", "-iwad", "x"}));
+}
+
+// The command shown and copied is the one started: for a program of its own
+// and through flatpak; an engine found nowhere gives Run's message.
+TEST(EngineStart, TheCommandPlanIsWhatRunStarts) {
+    TempDir dir;
+    LaunchRecords state;
+    state.EngineSearchPath = {dir.str()};
+    WriteExecutable(dir.file("flatpak"), "#!/bin/sh\n");
+    WriteExecutable(dir.file("port"), "#!/bin/sh\n");
+    state.IWads.push_back({"Doom II", "/games/doom2.wad"});
+    state.PWads.Add("/mods/a b.wad");
+    EngineInfo own;
+    own.RealName = "Own";
+    own.Executable = "port";
+    own.Path = dir.str();
+    EngineInfo sandboxed = own;
+    sandboxed.RealName = "Sandboxed";
+    sandboxed.Flatpak = "org.example.Port";
+    EngineInfo missing = own;
+    missing.RealName = "Missing";
+    missing.Path.clear();
+    state.Engines = {own, sandboxed, missing};
+
+    Selection choice;
+    choice.IWad = 0;
+    choice.Skill = 2;
+    choice.MapName = "MAP01";
+    for (std::int16_t engine = 0; engine < 2; ++engine) {
+        SCOPED_TRACE(engine);
+        choice.Engine = engine;
+        const CommandPlan command = PlanCommand(state, choice, CommandKind::Run);
+        ASSERT_EQ(command.Message, "");
+        FakeDesktop desktop;
+        desktop.AnswerStart(1);
+        ASSERT_TRUE(StartEngine(desktop, state, state.Engines[engine],
+                                RunCommandLine(state.Engines, state.IWads, state.PWads, choice),
+                                RunFiles(state, choice), false)
+                        .Started);
+        EXPECT_EQ(command.Plan, (StartPlan{desktop.starts[0].program, desktop.starts[0].arguments,
+                                           desktop.starts[0].workingDirectory}));
+    }
+    choice.Engine = 2;
+    EXPECT_TRUE(
+        PlanCommand(state, choice, CommandKind::Launch)
+            .Message.starts_with(std::string(kLaunchFailedMessage) + "\r\nThe program port"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "DialogsHarness.h"
 
 #include "ui/SharedFont.h"
+#include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -33,6 +34,8 @@ void DialogsHarness::MakeAll() {
     forms.EngineSettings = engineSettings;
     forms.DemoSave = demoSave;
     forms.Credits = credits;
+    commandLine = new frmCommandLine(state, desktop, forms, window.get());
+    forms.CommandLine = commandLine;
 }
 
 void DialogsHarness::ShowAlone(QWidget& dialog) {

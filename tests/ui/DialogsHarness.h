@@ -14,6 +14,7 @@ class frmSetup;
 class frmEngineSettings;
 class frmDemoSave;
 class frmCredits;
+class frmCommandLine;
 } // namespace kb
 
 namespace kb::test {
@@ -44,6 +45,7 @@ protected:
     frmEngineSettings* engineSettings = nullptr;
     frmDemoSave* demoSave = nullptr;
     frmCredits* credits = nullptr;
+    frmCommandLine* commandLine = nullptr;
 };
 
 } // namespace kb::test

@@ -94,7 +94,9 @@ TEST_F(EveryWindow, NoTextBoxCutsALongText) {
         box->clear();
         ++boxes;
     }
-    EXPECT_EQ(boxes, 3); // the parameters, the map box's and the demo's file name
+    // The parameters, the map box's, the demo's file name, and the command
+    // window's program and working folder.
+    EXPECT_EQ(boxes, 5);
 }
 
 } // namespace

@@ -128,19 +128,20 @@ TEST_F(Recording, AFlatpakEngineRecordsThroughFlatpakRunGivenItsFolders) {
             asked.push_back(line);
         }
     }
-    ASSERT_GE(asked.size(), 5u);
+    ASSERT_GE(asked.size(), 4u);
     // Each folder once: read-only where files are read, writable where the
-    // recording goes.
-    EXPECT_EQ(Strings(asked.begin(), asked.begin() + 5),
-              (Strings{"run", "--filesystem=" + dir.str() + ":ro",
-                       "--filesystem=" + dir.str() + "/mods:ro",
-                       "--filesystem=" + engine.Path + ":rw", "org.example.Port"}));
+    // recording goes, which is beside the settings, not among Flatpak's
+    // launchers.
+    const std::string settingsFolder = dir.str();
+    EXPECT_EQ(Strings(asked.begin(), asked.begin() + 4),
+              (Strings{"run", "--filesystem=" + dir.str() + "/mods:ro",
+                       "--filesystem=" + settingsFolder + ":rw", "org.example.Port"}));
     // The engine's own arguments follow unchanged.
     EXPECT_EQ(asked, desktop.starts[0].arguments);
-    EXPECT_EQ(Strings(asked.begin() + 5, asked.begin() + 11),
+    EXPECT_EQ(Strings(asked.begin() + 4, asked.begin() + 10),
               (Strings{"-file", dir.str() + "/mods/one.wad", dir.str() + "/mods/two.deh",
                        dir.str() + "/game-extra.wad", "-iwad", dir.str() + "/game.wad"}));
-    EXPECT_EQ(RecordArgument(0), engine.Path + "/temp");
+    EXPECT_EQ(RecordArgument(0), settingsFolder + "/temp");
     EXPECT_EQ(ReadFile(demos + "/sandboxed.lmp"), "demo");
     EXPECT_TRUE(desktop.messages.empty());
 }

@@ -10,6 +10,7 @@
 #include "ui/CaptionFit.h"
 #include "ui/FixedDialog.h"
 #include "ui/Twips.h"
+#include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
@@ -44,9 +45,10 @@ namespace {
 
 // The controls whose texts come from the records.
 const std::set<std::string> kDynamic = {
-    "frmMain/cmbEngines",     "frmMain/cmbIWADs",
-    "frmMain/cmbMaps",        "frmEngineSettings/lblParameters",
-    "frmCredits/lblCodeLink", "frmCredits/lblIconLink",
+    "frmMain/cmbEngines",        "frmMain/cmbIWADs",
+    "frmMain/cmbMaps",           "frmEngineSettings/lblParameters",
+    "frmCredits/lblCodeLink",    "frmCredits/lblIconLink",
+    "frmCommandLine/lblMessage",
 };
 const std::set<std::string> kBold = {
     "frmMain/lblTitle",          "frmCredits/lblCreditType0", "frmCredits/lblCreditType1",
@@ -110,7 +112,7 @@ protected:
     ~SharedFont() override { QApplication::setFont(saved_); }
 
     std::vector<QWidget*> Windows() const {
-        return {window.get(), setup, engineSettings, demoSave, credits};
+        return {window.get(), setup, engineSettings, demoSave, credits, commandLine};
     }
     std::vector<QWidget*> CaptionControls() const {
         std::vector<QWidget*> controls;

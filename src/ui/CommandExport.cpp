@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/CommandExport.h"
+
+#include "config/modDefinitions.h"
+#include "desktop/Desktop.h"
+#include "launch/DesktopEntry.h"
+#include "launch/ShellCommand.h"
+#include "launch/WriteFile.h"
+#include "text/PathText.h"
+#include "ui/QtText.h"
+#include "ui/modDialog.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStandardPaths>
+
+namespace kb {
+
+namespace {
+
+// Not complete: the message its button would give, and true.
+bool ShowIncomplete(Desktop& desktop, const CommandPlan& Command) {
+    if (Command.Message.empty()) {
+        return false;
+    }
+    desktop.MessageBox(Command.Message, MessageIcon::Exclamation);
+    return true;
+}
+
+} // namespace
+
+std::string LauncherFolder() {
+    return JoinPath(FromQt(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+                    "applications");
+}
+
+void CopyCommand(Desktop& desktop, const CommandPlan& Command) {
+    if (ShowIncomplete(desktop, Command)) {
+        return;
+    }
+    const std::string line = ShellCommand(Command.Plan);
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"),
+                  QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void CreateDesktopLauncher(Desktop& desktop, const CommandPlan& Command) {
+    if (ShowIncomplete(desktop, Command)) {
+        return;
+    }
+    const std::string name = LauncherName(Command);
+    if (const auto problem = DesktopEntryProblem(name, Command.Plan)) {
+        desktop.MessageBox("Kestrelbay could not create the desktop launcher. " + *problem,
+                           MessageIcon::Exclamation);
+        return;
+    }
+    const std::string file = JoinPath(LauncherFolder(), LauncherFileName(Command));
+    if (const auto problem = WriteWholeFile(file, DesktopEntryText(name, Command.Plan), 0644)) {
+        desktop.MessageBox("Kestrelbay could not create the desktop launcher. " + *problem,
+                           MessageIcon::Exclamation);
+        return;
+    }
+    desktop.MessageBox("The desktop launcher \"" + name + "\" was written to " + file +
+                           ".\r\nIt appears in your desktop's application menu; to remove it, "
+                           "delete that file.",
+                       MessageIcon::Information);
+}
+
+void SaveCommandScript(const ProgramState& State, Desktop& desktop, const CommandPlan& Command) {
+    if (ShowIncomplete(desktop, Command)) {
+        return;
+    }
+    int filterIndex = 0;
+    const std::string file = ChooseSaveFile(State, desktop, "Save the command line as a script",
+                                            "Shell scripts (*.sh)|*.sh|All files (*.*)|*.*", "",
+                                            OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filterIndex);
+    if (file.empty()) {
+        return;
+    }
+    if (const auto problem = WriteWholeFile(file, ShellScript(Command.Plan), 0755)) {
+        desktop.MessageBox("Kestrelbay could not save the script. " + *problem,
+                           MessageIcon::Exclamation);
+    }
+}
+
+} // namespace kb

@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A command taken outside the program: the shell line and script, and the
+// desktop entry, checked by running them through sh and by the desktop's
+// own validator.
+
+#include "TempDir.h"
+#include "launch/DesktopEntry.h"
+#include "launch/DroppedFiles.h"
+#include "launch/ShellCommand.h"
+#include "launch/WriteFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Arguments a shell or a desktop would take apart if they were not quoted.
+const std::vector<std::string> kHardArguments = {
+    "-iwad",          "/g/my game.wad",
+    "it's",           "say \"hi\"",
+    "$HOME",          "`id`",
+    "back\\slash",    "%u",
+    "100%",           "",
+    "  two  spaces ", "semi;colon&|<>",
+    "*?[a]~#()",      "new\nline",
+    "tab\there",      "-",
+};
+
+// A program that writes its working folder and its arguments, each ended
+// by a NUL, to $KB_RECORD.
+std::string WriteRecorder(const std::string& path) {
+    WriteExecutable(path, "#!/bin/sh\n{ printf '%s\\000' \"$(pwd -P)\"; for a; do printf "
+                          "'%s\\000' \"$a\"; done; } > \"$KB_RECORD\"\n");
+    return path;
+}
+
+std::vector<std::string> ReadRecord(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1) {
+        pieces.push_back(bytes.substr(start, nul - start));
+    }
+    return pieces;
+}
+
+// Runs a file with sh, as a user would paste the line or run the script.
+void RunWithSh(const TempDir& dir, const std::string& file) {
+    ::setenv("KB_RECORD", dir.file("record").c_str(), 1);
+    ASSERT_EQ(std::system(("sh " + file).c_str()), 0);
+}
+
+TEST(ShellCommand, ShStartsTheSameArgvInTheSameFolder) {
+    TempDir dir;
+    // A folder with a space, quotes and bytes that are no UTF-8.
+    const std::string folder = dir.file("it's \"odd\" \xff\xfe $x");
+    fs::create_directories(folder);
+    StartPlan plan{WriteRecorder(folder + "/engine"), kHardArguments, folder + "/"};
+
+    const std::string line = ShellCommand(plan);
+    EXPECT_EQ(line.find('\n'), line.find("new\nline") + 3) << "one line but for the argument";
+    WriteFile(dir.file("line.sh"), line);
+    RunWithSh(dir, dir.file("line.sh"));
+    std::vector<std::string> expected{fs::canonical(folder).string()};
+    expected.insert(expected.end(), kHardArguments.begin(), kHardArguments.end());
+    EXPECT_EQ(ReadRecord(dir.file("record")), expected);
+
+    // The script does the same, and runs by itself once written.
+    fs::remove(dir.file("record"));
+    const std::string script = dir.file("game.sh");
+    ASSERT_FALSE(WriteWholeFile(script, ShellScript(plan), 0755));
+    EXPECT_EQ(fs::status(script).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    ASSERT_EQ(std::system(("KB_RECORD='" + dir.file("record") + "' '" + script + "'").c_str()), 0);
+    EXPECT_EQ(ReadRecord(dir.file("record")), expected);
+}
+
+TEST(ShellCommand, QuotesEveryPieceInSingleQuotes) {
+    EXPECT_EQ(ShellQuoted(""), "''");
+    EXPECT_EQ(ShellQuoted("it's"), R"('it'\''s')");
+    EXPECT_EQ(ShellCommand({"/e/x", {"-a", "b c"}, "/e/"}), "cd -- '/e/' && '/e/x' '-a' 'b c'");
+    EXPECT_EQ(ShellCommand({"/e/x", {}, ""}), "'/e/x'");
+}
+
+// The Exec value taken apart as a desktop does: the string escapes, then
+// words, double quotes with their backslash escapes, then "%%" as "%".
+std::vector<std::string> ParseExec(const std::string& value) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            text += next == 's'   ? ' '
+                    : next == 'n' ? '\n'
+                    : next == 't' ? '\t'
+                    : next == 'r' ? '\r'
+                                  : next;
+        } else {
+            text += value[i];
+        }
+    }
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\' && i + 1 < text.size()) {
+                word += text[++i];
+            } else {
+                word += c;
+            }
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == ' ') {
+            if (inWord) {
+                words.push_back(word);
+            }
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) {
+        words.push_back(word);
+    }
+    for (std::string& w : words) {
+        for (std::size_t at = 0; (at = w.find("%%", at)) != std::string::npos; ++at) {
+            w.erase(at, 1);
+        }
+    }
+    return words;
+}
+
+std::string KeyOf(const std::string& entry, const std::string& key) {
+    const std::size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos) {
+        return "<none>";
+    }
+    const std::size_t start = at + key.size() + 2;
+    return entry.substr(start, entry.find('\n', start) - start);
+}
+
+TEST(DesktopEntry, ValidatesAndItsExecGivesBackTheSameArgv) {
+    TempDir dir;
+    const std::string folder = dir.file("Spiele \"é\" $x\\y");
+    const StartPlan plan{folder + "/chocolate doom", kHardArguments, folder + "/"};
+    const std::string name = LauncherName("Freedoom: Phase 2", "MAP01", "Chocolate Doom");
+    EXPECT_EQ(name, "Freedoom: Phase 2, MAP01 (Chocolate Doom)");
+    ASSERT_FALSE(DesktopEntryProblem(name, plan));
+
+    const std::string entry = DesktopEntryText(name, plan);
+    const std::string file =
+        dir.file(LauncherFileName("Freedoom: Phase 2", "MAP01", "Chocolate Doom"));
+    EXPECT_EQ(fs::path(file).filename(),
+              "kestrelbay-freedoom-phase-2-map01-chocolate-doom.desktop");
+    ASSERT_FALSE(WriteWholeFile(file, entry, 0644));
+    const std::string validate =
+        "desktop-file-validate '" + file + "' > " + dir.file("out") + " 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << ReadFile(dir.file("out")) << entry;
+    EXPECT_EQ(ReadFile(dir.file("out")), "") << entry;
+
+    std::vector<std::string> expected{plan.Program};
+    expected.insert(expected.end(), kHardArguments.begin(), kHardArguments.end());
+    EXPECT_EQ(ParseExec(KeyOf(entry, "Exec")), expected) << entry;
+    // Path is a plain string: only its backslash is escaped.
+    EXPECT_EQ(KeyOf(entry, "Path"), dir.file("Spiele \"é\" $x\\\\y"));
+}
+
+TEST(DesktopEntry, RefusesWhatAnEntryCannotHold) {
+    const StartPlan good{"/e/x", {"-a"}, "/e/"};
+    EXPECT_FALSE(DesktopEntryProblem("Game (Engine)", good));
+    const std::vector<StartPlan> bad = {
+        {"/e/\xff", {}, "/e/"},
+        {"/e/x", {"\xc3"}, "/e/"},         // cut short
+        {"/e/x", {"\xc0\xaf"}, "/e/"},     // an overlong "/"
+        {"/e/x", {"\xed\xa0\x80"}, "/e/"}, // a surrogate
+        {"/e/x", {"bell\a"}, "/e/"},
+        {"/e/x", {}, "/e/\x7f/"},
+    };
+    for (const StartPlan& plan : bad) {
+        const auto problem = DesktopEntryProblem("Game", plan);
+        ASSERT_TRUE(problem);
+        EXPECT_TRUE(problem->starts_with("A desktop launcher")) << *problem;
+    }
+    EXPECT_TRUE(DesktopEntryProblem("Caf\xe9", good));
+}
+
+TEST(WriteWholeFile, ReplacesWholeOrLeavesWhatWasThere) {
+    TempDir dir;
+    const std::string file = dir.file("apps/new/x.desktop");
+    ASSERT_FALSE(WriteWholeFile(file, "one", 0644));
+    ASSERT_FALSE(WriteWholeFile(file, "two", 0600));
+    EXPECT_EQ(ReadFile(file), "two");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // A folder where the file should be, and a path through a file.
+    fs::create_directories(dir.file("taken"));
+    for (const std::string& path : {dir.file("taken"), file + "/inside"}) {
+        const auto problem = WriteWholeFile(path, "three", 0644);
+        ASSERT_TRUE(problem) << path;
+        EXPECT_TRUE(problem->starts_with("Could not write " + path + ": ")) << *problem;
+    }
+    EXPECT_EQ(ReadFile(file), "two");
+    EXPECT_TRUE(fs::is_directory(dir.file("taken")));
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+}
+
+TEST(ParseUriList, LocalFilesByteForByteEverythingElseNot) {
+    const std::string list = "# a comment\r\n"
+                             "file:///g/my%20doom%FF.wad\r\n"
+                             "file://localhost/g/a.wad\n"
+                             "file://Kestrel/g/b.wad\r\n"
+                             "file://other/g/c.wad\r\n"
+                             "file:/g/d%2.wad?x=1\r\n"
+                             "\r\n"
+                             "https://example.org/e.wad\r\n";
+    const std::vector<DroppedItem> items = ParseUriList(list, "kestrel");
+    const std::vector<std::pair<bool, std::string>> expected = {
+        {true, "/g/my doom\xff.wad"},    {true, "/g/a.wad"},   {true, "/g/b.wad"},
+        {false, "file://other/g/c.wad"}, {true, "/g/d%2.wad"}, {false, "https://example.org/e.wad"},
+    };
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].Local, expected[i].first) << i;
+        EXPECT_EQ(items[i].Text, expected[i].second) << i;
+    }
+    EXPECT_EQ(CommonFolder({"/g/a/x", "/g/ab/y"}), "/g");
+    EXPECT_EQ(CommonFolder({"/a/x", "/b/y"}), "/");
+}
+
+} // namespace
+} // namespace kb::test
