@@ -267,6 +267,26 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
     EXPECT_EQ(Stored("map"), Int16(0));
 }
 
+TEST_F(MapTitles, ReorderingTheFilesChangesWhichTitleWins) {
+    for (const char* name : {"A", "B"}) {
+        state.PWads.Add(test::WadBuilder()
+                            .Lump("MAPINFO", std::string("map MAP02 \"") + name + "\"")
+                            .Write(PathOf(std::string("mods/") + name + ".wad")));
+    }
+    Load();
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
+    EXPECT_EQ(Shown()[1], "MAP02  B");
+    auto* list = Control<QListWidget>("lstFiles");
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    ASSERT_EQ(state.PWads.Item(1), PathOf("mods/A.wad"));
+    EXPECT_EQ(Shown()[1], "MAP02  A");
+    EXPECT_EQ(Box()->currentIndex(), 2);
+    EXPECT_EQ(Stored("map"), Int16(2));
+}
+
 TEST_F(MapTitles, AnOriginalGameShowsTheShippedTitles) {
     std::filesystem::copy_file(KB_SOURCE_DIR "/data/maptitles.cfg",
                                state.ProgramFolder + "/maptitles.cfg");
