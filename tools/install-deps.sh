@@ -8,7 +8,7 @@
 # engine and a game).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev)
+packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libzip-dev pkg-config)
 if [[ "${1:-}" == "--test" ]]; then
     shift
     packages+=(

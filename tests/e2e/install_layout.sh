@@ -35,6 +35,7 @@ expected=(
     share/icons/hicolor/scalable/apps/$id.svg
     share/kestrelbay/autodetect.cfg
     share/kestrelbay/credits.cfg
+    share/kestrelbay/maptitles.cfg
     share/metainfo/$id.metainfo.xml
 )
 for file in "${expected[@]}"; do
