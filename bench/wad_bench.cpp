@@ -2,7 +2,8 @@
 // Opening WADs and listing their maps: freedoom2.wad (3,649 lumps), a
 // synthetic WAD of 1,000,000 lumps, one of a million maps (11,000,000 lumps)
 // and a 2 GiB sparse file whose directory claims 134 million entries.
-// Targets: freedoom2's maps listed within 0.05 ms; the big WAD opened within
+// Targets: freedoom2's maps listed within 0.05 ms, with their titles within
+// twice the plain listing; the big WAD opened within
 // 40 ms the first time; listing maps never needs memory that grows with the
 // directory (the counter rise_MB: peak memory above what the process held
 // before).
@@ -10,9 +11,12 @@
 //     build/bench/wad_bench [--benchmark_filter=...]
 
 #include "SyntheticWad.h"
+#include "maptitles/TitleCache.h"
+#include "maptitles/TitleLookup.h"
 #include "wad/MapList.h"
 #include "wad/clsWad.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +152,30 @@ void ListMaps(benchmark::State& state, const std::string& path) {
     state.counters["rise_MB"] = peak.RiseMB();
 }
 
+// The map box's list with its titles, as choosing a game fills it: the
+// game's directory read once, its DEHACKED read and parsed. The shipped
+// table is read once per run, as the window does.
+void ListTitledMaps(benchmark::State& state, const std::string& path, bool cached) {
+    if (!Exists(state, path)) {
+        return;
+    }
+    const kb::TitleTable table = kb::TitleTable::Load(KB_SOURCE_DIR "/data/maptitles.cfg");
+    // cached: as the window lists a game again, its titles kept from before.
+    kb::TitleCache cache;
+    const PeakMemory peak;
+    std::size_t titled = 0;
+    for (auto _ : state) {
+        const kb::TitledMaps listed =
+            kb::ListTitledMaps(path, {}, table, kb::kMaxListedMaps, cached ? &cache : nullptr);
+        titled = static_cast<std::size_t>(
+            std::count_if(listed.Titles.begin(), listed.Titles.end(),
+                          [](const std::string& t) { return !t.empty(); }));
+        benchmark::DoNotOptimize(listed.Titles.data());
+    }
+    state.counters["titled"] = static_cast<double>(titled);
+    state.counters["rise_MB"] = peak.RiseMB();
+}
+
 // "Use first map": the whole directory is looked through.
 void LowestMap(benchmark::State& state, const std::string& path) {
     if (!Exists(state, path)) {
@@ -190,6 +218,16 @@ void BM_Freedoom2_ListMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_Freedoom2_ListMaps)->Unit(benchmark::kMicrosecond);
 
+void BM_Freedoom2_ListTitledMaps(benchmark::State& state) {
+    ListTitledMaps(state, kFreedoom2, false);
+}
+BENCHMARK(BM_Freedoom2_ListTitledMaps)->Unit(benchmark::kMicrosecond);
+
+void BM_Freedoom2_ListTitledMaps_Cached(benchmark::State& state) {
+    ListTitledMaps(state, kFreedoom2, true);
+}
+BENCHMARK(BM_Freedoom2_ListTitledMaps_Cached)->Unit(benchmark::kMicrosecond);
+
 void BM_Freedoom2_LowestMap(benchmark::State& state) {
     LowestMap(state, kFreedoom2);
 }
@@ -204,6 +242,11 @@ void BM_BigWad_ListMaps(benchmark::State& state) {
     ListMaps(state, BigWad());
 }
 BENCHMARK(BM_BigWad_ListMaps)->Unit(benchmark::kMillisecond);
+
+void BM_BigWad_ListTitledMaps(benchmark::State& state) {
+    ListTitledMaps(state, BigWad(), false);
+}
+BENCHMARK(BM_BigWad_ListTitledMaps)->Unit(benchmark::kMillisecond);
 
 void BM_BigWad_LowestMap(benchmark::State& state) {
     LowestMap(state, BigWad());

@@ -8,13 +8,15 @@
 # engine and a game).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev)
+packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libzip-dev pkg-config)
 if [[ "${1:-}" == "--test" ]]; then
     shift
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
         clang libclang-rt-dev clang-format          # fuzzing, format check
         desktop-file-utils appstream dpkg-dev file  # install layout, Debian package
+        libglib2.0-bin                              # gio: starting a desktop launcher as a desktop does
+        lintian man-db                              # the package's checker, the manual page
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
         chocolate-doom dsda-doom                    # real engines: demo recording end to end

@@ -54,8 +54,23 @@ build() { # <preset>
         { echo "preset $1 builds without KB_WERROR" >&2; exit 1; }
     cmake --build --preset "$1" -j "$jobs"
 }
+# A test that skips itself (exit 77: a tool or a user it needs is missing)
+# is named again at the very end, with its reason, so that a skip never
+# hides in a pass.
+skipped=()
 run_tests() { # <test preset>
-    ctest --preset "$1" -j "$jobs"
+    local log folder name reason
+    log=$(mktemp)
+    ctest --preset "$1" -j "$jobs" | tee "$log"
+    folder=$(sed -n '1,5s/^Test project //p' "$log")
+    while read -r name; do
+        # The "skipped: ..." line it printed: ctest keeps every test's output.
+        reason=$(awk -v name="$name" '/^[0-9]+\/[0-9]+ Testing: / { current = $3 }
+            current == name && /^skipped: / { print; exit }' \
+            "$folder/Testing/Temporary/LastTest.log" 2>/dev/null || true)
+        skipped+=("$1: $name${reason:+ ($reason)}")
+    done < <(sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log")
+    rm -f "$log"
 }
 
 if $quick; then
@@ -133,4 +148,9 @@ for target in build-fuzz/fuzz/fuzz_*; do
     fi
 done
 [[ ${#failed[@]} -eq 0 ]] || { echo "== fuzzing failed: ${failed[*]}" >&2; exit 1; }
-echo "== all tests passed"
+if [[ ${#skipped[@]} -gt 0 ]]; then
+    echo "== all tests passed, but ${#skipped[@]} did not run:"
+    printf '   %s\n' "${skipped[@]}"
+else
+    echo "== all tests passed"
+fi

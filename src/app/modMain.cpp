@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/modMain.h"
 
+#include "app/AutoSave.h"
+#include "app/SaveBeforeStart.h"
+#include "app/SignalHandover.h"
 #include "config/Discovery.h"
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
@@ -12,13 +15,18 @@
 #include "ui/frmMain.h"
 #include "ui/frmSetup.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 namespace kb {
 
@@ -35,10 +43,28 @@ bool FileExists(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
+// The running program whose settings an exit() under it still saves. Qt's
+// X11 code ends the process with exit(1) when the server goes away; only a
+// handler registered with atexit runs then. It uses no Qt.
+std::atomic<modMain*> savedAtExit{nullptr};
+
+void SaveRunningProgram() {
+    if (modMain* program = savedAtExit.exchange(nullptr)) {
+        program->SaveAtExit();
+    }
+}
+
 } // namespace
 
 modMain::modMain(ProgramState& state, Desktop& desktop, std::function<void()> endProgram)
-    : state_(state), desktop_(desktop), endProgram_(std::move(endProgram)) {
+    : state_(state), desktop_(desktop),
+      windowsDesktop_(std::make_unique<SaveBeforeStart>(desktop,
+                                                        [this] {
+                                                            if (autoSave_) {
+                                                                autoSave_->SaveNow();
+                                                            }
+                                                        })),
+      endProgram_(std::move(endProgram)) {
     if (!endProgram_) {
         // Leaves every event loop, also one that waits for a recording engine.
         endProgram_ = [] {
@@ -47,7 +73,10 @@ modMain::modMain(ProgramState& state, Desktop& desktop, std::function<void()> en
     }
 }
 
-modMain::~modMain() = default;
+modMain::~modMain() {
+    modMain* self = this;
+    savedAtExit.compare_exchange_strong(self, nullptr);
+}
 
 bool modMain::Main() {
     CreateDefaultSettings(state_);
@@ -93,20 +122,70 @@ bool modMain::Main() {
     }
 
     // Created hidden, in this order; the main window loads its choices first.
-    main_ = std::make_unique<frmMain>(state_, desktop_, forms_);
+    Desktop& windowsDesktop = *windowsDesktop_;
+    main_ = std::make_unique<frmMain>(state_, windowsDesktop, forms_);
     forms_.Main = main_.get();
     QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
     main_->Form_Load();
-    forms_.Setup = new frmSetup(state_, desktop_, forms_, main_.get());
+    forms_.Setup = new frmSetup(state_, windowsDesktop, forms_, main_.get());
     forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
-    forms_.DemoSave = new frmDemoSave(state_, desktop_, main_.get());
-    forms_.Credits = new frmCredits(state_, desktop_, main_.get());
-    forms_.CommandLine = new frmCommandLine(state_, desktop_, forms_, main_.get());
+    forms_.DemoSave = new frmDemoSave(state_, windowsDesktop, main_.get());
+    forms_.Credits = new frmCredits(state_, windowsDesktop, main_.get());
+    forms_.CommandLine = new frmCommandLine(state_, windowsDesktop, forms_, main_.get());
     ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
     main_->show();
+
+    // From here on every end of the program saves, not only Exit and the
+    // close box.
+    autoSave_ = std::make_unique<AutoSave>(state_);
+    if (!state_.CommandLine.empty()) {
+        autoSave_->Schedule(); // the files given replaced the saved list
+    }
+    signals_ = std::make_unique<SignalHandover>([this] { ShutDown(); });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, main_.get(),
+                         [this] { ShutDown(); });
+#ifndef QT_NO_SESSIONMANAGER
+        // The desktop session is ending, or may be (a logout can still be
+        // cancelled, so Qt asks not to quit here): the settings go to disk
+        // now, and whatever ends the program next saves again.
+        QObject::connect(application, &QGuiApplication::commitDataRequest, main_.get(),
+                         [this](QSessionManager& manager) {
+                             if (shuttingDown_) {
+                                 return;
+                             }
+                             autoSave_->Finish();
+                             if (auto problem = SaveSettings(state_)) {
+                                 if (manager.allowsInteraction()) {
+                                     desktop_.MessageBox(problem->message, IconFor(*problem));
+                                     manager.release();
+                                 } else {
+                                     std::fprintf(stderr, "kestrelbay: %s\n",
+                                                  problem->message.c_str());
+                                 }
+                             }
+                         });
+#endif
+    }
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(SaveRunningProgram); });
+    savedAtExit.store(this);
     return true;
+}
+
+void modMain::SaveAtExit() {
+    if (shuttingDown_) {
+        return;
+    }
+    shuttingDown_ = true;
+    if (autoSave_) {
+        autoSave_->Finish();
+    }
+    if (auto problem = SaveSettings(state_)) {
+        std::fprintf(stderr, "kestrelbay: %s\n", problem->message.c_str());
+    }
 }
 
 void modMain::ShutDown() {
@@ -114,7 +193,11 @@ void modMain::ShutDown() {
         return;
     }
     shuttingDown_ = true;
+    modMain* self = this;
+    savedAtExit.compare_exchange_strong(self, nullptr);
 
+    // A background save still running must not land after this one.
+    autoSave_.reset();
     if (auto problem = SaveSettings(state_)) {
         desktop_.MessageBox(problem->message, IconFor(*problem));
     }

@@ -12,7 +12,10 @@
 
 namespace kb {
 
+class AutoSave;
 class Desktop;
+class SaveBeforeStart;
+class SignalHandover;
 class frmMain;
 struct ProgramState;
 
@@ -32,7 +35,18 @@ public:
 
     // Saves the settings, closes the windows and ends the event loop. Runs
     // once; later calls (a close request while shutting down) do nothing.
+    // SIGTERM, SIGHUP, SIGINT and the application's quitting run it too; the
+    // session manager's request to save writes the same file without ending.
     void ShutDown();
+
+    // The save of ShutDown when the windows cannot be used any more (the
+    // process is ending under the program, as when the X server has gone):
+    // problems go to stderr. Does nothing once ShutDown has run.
+    void SaveAtExit();
+
+    // Writes the settings in the background unless they match the file;
+    // null before start-up has succeeded and after the shutdown.
+    AutoSave* Saver() const { return autoSave_.get(); }
 
     frmMain* MainWindow() const { return main_.get(); }
     // Every window; null before start-up has created them.
@@ -41,7 +55,11 @@ public:
 private:
     ProgramState& state_;
     Desktop& desktop_;
+    // What the windows use: the desktop, saving before every program start.
+    std::unique_ptr<SaveBeforeStart> windowsDesktop_;
     std::function<void()> endProgram_;
+    std::unique_ptr<AutoSave> autoSave_;
+    std::unique_ptr<SignalHandover> signals_;
     // The dialogs are children of the main window and go with it.
     std::unique_ptr<frmMain> main_;
     Forms forms_;

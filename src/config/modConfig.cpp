@@ -330,7 +330,7 @@ ConfigResult LoadSettings(ProgramState& State) {
     return std::nullopt;
 }
 
-ConfigResult SaveSettings(ProgramState& State) {
+void StoreLists(ProgramState& State) {
     const NodePtr root = State.Config.Root();
 
     const NodePtr iwads = EmptiedList(*root, "iwads");
@@ -361,7 +361,24 @@ ConfigResult SaveSettings(ProgramState& State) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         pwads->Add(std::to_string(i), files[i]);
     }
+}
 
+clsConfiguration SettingsSnapshot(ProgramState& State) {
+    StoreLists(State);
+    const SettingsNode& root = *State.Config.Root();
+    NodePtr copy = SettingsNode::Create();
+    copy->Reserve(root.Entries().size());
+    for (const auto& [key, value] : root.Entries()) {
+        const NodePtr* node = std::get_if<NodePtr>(&value);
+        const std::string_view name = key;
+        const bool list = name == "iwads" || name == "engines" || name == "pwads";
+        copy->Add(name, node && *node && list ? SettingValue(CopyNode(**node)) : value);
+    }
+    return clsConfiguration(std::move(copy));
+}
+
+ConfigResult SaveSettings(ProgramState& State) {
+    StoreLists(State);
     return WriteConfigFile(State);
 }
 

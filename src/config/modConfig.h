@@ -83,9 +83,21 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName);
 // On a problem Config and the records keep what they held.
 ConfigResult LoadSettings(ProgramState& State);
 
-// Writes IWads, the engines' Path and Options and PWads into Config and saves
-// it to ConfigFile. The list nodes keep their place and are numbered from "0";
-// one that is missing or holds no node is made anew (at the end when missing).
+// Writes IWads, the engines' Path and Options and PWads into Config. The
+// list nodes keep their place and are numbered from "0"; one that is missing
+// or holds no node is made anew (at the end when missing).
+void StoreLists(ProgramState& State);
+
+// The settings as the normal end writes them (StoreLists runs first), in a
+// tree of their own that another thread may write while this one goes on.
+// Only the lists are copied: StoreLists is the one place that edits nested
+// nodes in place, and every other nested node is shared with Config (a
+// 50 MB file copies in tens of milliseconds, this in microseconds). Shared
+// nodes count their holders without atomics, so the snapshot must be
+// released on the thread that made it.
+clsConfiguration SettingsSnapshot(ProgramState& State);
+
+// StoreLists, then WriteConfigFile.
 ConfigResult SaveSettings(ProgramState& State);
 
 // Writes Config to ConfigFile as it stands (the first start writes the

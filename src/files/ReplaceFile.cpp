@@ -162,8 +162,9 @@ int TakeOver(int fd, const struct stat& old) {
         return errno;
     }
     if (created.st_uid != old.st_uid || created.st_gid != old.st_gid) {
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-            (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither owner nor group could be kept: the file stays this user's.
         }
     }
     // After the owner, which clears the set-id bits.

@@ -25,6 +25,8 @@ SettingValue Copied(SettingValue value) {
 
 clsConfiguration::clsConfiguration() : root_(SettingsNode::Create()) {}
 
+clsConfiguration::clsConfiguration(NodePtr Root) : root_(std::move(Root)) {}
+
 SettingsResult clsConfiguration::LoadConfiguration(const std::string& FileName,
                                                    bool CreateMissing) {
     SettingsFileText text;
@@ -64,6 +66,31 @@ SettingsResult clsConfiguration::SaveConfiguration(const std::string& FileName,
     // Written to the file piece by piece, never held whole as text.
     return ReplaceSettingsFile(
         FileName, [&](TextSink& sink) { return WriteSettings(*root_, NewLine, Whitespace, sink); });
+}
+
+bool clsConfiguration::MatchesFile(const std::string& FileName, std::string_view NewLine,
+                                   bool Whitespace) const {
+    SettingsFileText file;
+    if (ReadSettingsFile(FileName, file, false)) {
+        return false;
+    }
+    // Compares each piece as the writer makes it; stops at the first difference.
+    class Comparer final : public TextSink {
+    public:
+        explicit Comparer(std::string_view Text) : rest_(Text) {}
+        bool Put(std::string_view Bytes) override {
+            if (!rest_.starts_with(Bytes)) {
+                return false;
+            }
+            rest_.remove_prefix(Bytes.size());
+            return true;
+        }
+        bool AtEnd() const { return rest_.empty(); }
+
+    private:
+        std::string_view rest_;
+    } comparer(file.View());
+    return WriteSettings(*root_, NewLine, Whitespace, comparer) && comparer.AtEnd();
 }
 
 std::string clsConfiguration::OutputConfiguration(std::string_view NewLine, bool Whitespace) const {

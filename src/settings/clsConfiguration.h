@@ -17,6 +17,8 @@ namespace kb {
 class clsConfiguration {
 public:
     clsConfiguration();
+    // A tree that holds Root itself (not a copy).
+    explicit clsConfiguration(NodePtr Root);
 
     // Reads the whole file and parses it. A file that does not exist is
     // created empty, unless CreateMissing is false: then it is an error, like
@@ -37,6 +39,12 @@ public:
     // followed: its target is replaced and the link stays.
     SettingsResult SaveConfiguration(const std::string& FileName, std::string_view NewLine = "\r\n",
                                      bool Whitespace = true) const;
+
+    // Whether the file holds exactly the text SaveConfiguration would write:
+    // a save that changes nothing can be left out. False also when the file
+    // cannot be read. Holds neither text whole.
+    bool MatchesFile(const std::string& FileName, std::string_view NewLine = "\r\n",
+                     bool Whitespace = true) const;
 
     // The tree as text, exactly as SaveConfiguration writes it.
     std::string OutputConfiguration(std::string_view NewLine = "\r\n",

@@ -10,6 +10,7 @@
 // established names as objectName.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,6 +46,8 @@ struct CommandPlan;
 enum class CommandKind;
 class Desktop;
 class PictureButton;
+class TitleCache;
+class TitleTable;
 
 class frmMain : public QDialog {
     Q_OBJECT
@@ -150,6 +153,15 @@ private:
     // The selected entry of the map box, -1 when it shows another name.
     int MapIndex() const;
     std::string MapName() const;
+    // Looks the titles of the listed maps up when a game was chosen or the
+    // additional files have changed since; the list and its selection stay.
+    void RefreshMapTitles();
+    // Asks for the titles once the window has been drawn: before its first
+    // paint, at the next one.
+    void ScheduleMapTitles();
+    void MapTitlesAfterPaint();
+    // The shipped titles of the original games, read when first needed.
+    const TitleTable& MapTitleTable();
 
     // The buttons that open the dialogs (frmMainDialogs.cpp).
     void ConnectDialogs();
@@ -212,6 +224,16 @@ private:
 
     // The four switches and their settings keys, in the order loading sets them.
     std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};
+
+    std::unique_ptr<TitleTable> titleTable_;
+    // Titles of the files read so far, while the files stay unchanged.
+    std::unique_ptr<TitleCache> titleCache_;
+    // The game and additional files the map box's titles come from.
+    std::string titledGame_;
+    std::vector<std::string> titledFiles_;
+    bool titlesPending_ = false; // a game was listed, its titles not yet looked up
+    bool titlesScheduled_ = false;
+    bool painted_ = false;
 
     bool unloading_ = false;
     bool shownBefore_ = false;

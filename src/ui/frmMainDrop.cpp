@@ -207,6 +207,7 @@ void frmMain::InsertFiles(int Row, const std::vector<std::string>& Paths) {
     state_.Config.WriteSetting("lastdir", CommonFolder(Paths));
     // The selected entry stays selected (the list moves it along).
     UpdateFileControls();
+    RefreshMapTitles();
 }
 
 void frmMain::MoveFile(int From, int To) {
@@ -221,6 +222,8 @@ void frmMain::MoveFile(int From, int To) {
         lstFiles->insertItem(To, item);
     }
     SelectFile(To);
+    // The last file that names a map gives its title.
+    RefreshMapTitles();
 }
 
 bool frmMain::GameBoxDragEvent(QEvent* event) {

@@ -27,9 +27,11 @@ namespace kb {
 
 namespace {
 
-// Only a WAD has maps to look for; the ending is tested in any letter case.
+// Only a WAD or a pk3 has maps to look for; the ending is tested in any
+// letter case.
 bool IsWadName(const std::string& path) {
-    return AsciiLower(path).ends_with(".wad");
+    const std::string lower = AsciiLower(path);
+    return lower.ends_with(".wad") || lower.ends_with(".pk3");
 }
 
 constexpr std::uint32_t kAddFlags =
@@ -82,6 +84,7 @@ void frmMain::FillFileList() {
     if (lstFiles->count() > 0) {
         SelectFile(0);
     }
+    RefreshMapTitles();
 }
 
 void frmMain::AddFile(const std::string& Path) {
@@ -129,6 +132,7 @@ void frmMain::cmdAdd_Click() {
     if (nul == std::string::npos) {
         if (!answer.empty()) {
             AddFile(answer);
+            RefreshMapTitles();
         }
         return;
     }
@@ -147,6 +151,7 @@ void frmMain::cmdAdd_Click() {
         }
     }
     emit choicesChanged();
+    RefreshMapTitles();
 }
 
 void frmMain::cmdRemove_Click() {
@@ -164,12 +169,16 @@ void frmMain::cmdRemove_Click() {
     if (lstFiles->count() > 0) {
         SelectFile(file > 0 ? file - 1 : 0);
     }
+    RefreshMapTitles();
 }
 
 void frmMain::cmdClear_Click() {
     state_.PWads.Clear();
-    const QSignalBlocker quiet(lstFiles);
-    lstFiles->clear();
+    {
+        const QSignalBlocker quiet(lstFiles);
+        lstFiles->clear();
+    }
+    RefreshMapTitles();
 }
 
 void frmMain::cmdShowTextFile_Click() {

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's map box: filled from the selected game, and the
-// first-map action, which puts the lowest map of an additional file into it.
+// The main window's map box: filled from the selected game with the maps'
+// titles, and the first-map action, which puts the lowest map of an
+// additional file into it.
 
+#include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
+#include "maptitles/TitleCache.h"
+#include "maptitles/TitleLookup.h"
+#include "maptitles/TitleTable.h"
 #include "text/AsciiText.h"
 #include "ui/ComboMapBox.h"
 #include "ui/PictureButton.h"
@@ -12,12 +17,16 @@
 #include "wad/MapList.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace kb {
 
@@ -44,10 +53,56 @@ void frmMain::cmbIWADs_Click() {
     int position = MapIndex();
     ComboMapBox maps(*cmbMaps);
     FillMapList(state_.IWads[static_cast<std::size_t>(game)].Value, maps);
+    // The titles come a moment later, once the window has drawn the list:
+    // a game's text lumps never hold up the start or a change of game.
+    titledGame_ = state_.IWads[static_cast<std::size_t>(game)].Value;
+    titlesPending_ = true;
+    ScheduleMapTitles();
     if (position < 0 || position >= cmbMaps->count()) {
         position = 0;
     }
     SelectEntry(cmbMaps, position);
+}
+
+void frmMain::ScheduleMapTitles() {
+    if (titlesScheduled_ || !painted_) {
+        return; // the first paint asks for them
+    }
+    titlesScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        titlesScheduled_ = false;
+        RefreshMapTitles();
+    });
+}
+
+void frmMain::MapTitlesAfterPaint() {
+    painted_ = true;
+    if (titlesPending_) {
+        ScheduleMapTitles();
+    }
+}
+
+void frmMain::RefreshMapTitles() {
+    if ((!titlesPending_ && titledFiles_ == state_.PWads.Items()) || titledGame_.empty()) {
+        return;
+    }
+    titlesPending_ = false;
+    titledFiles_ = state_.PWads.Items();
+    std::vector<std::string> names;
+    for (int i = 0; i < cmbMaps->count(); ++i) {
+        names.push_back(ComboMapBox::ItemName(*cmbMaps, i));
+    }
+    ComboMapBox(*cmbMaps).SetTitles(
+        TitlesOf(names, titledGame_, titledFiles_, MapTitleTable(), titleCache_.get()));
+}
+
+const TitleTable& frmMain::MapTitleTable() {
+    if (!titleTable_) {
+        titleTable_ =
+            std::make_unique<TitleTable>(TitleTable::Load(DataFolder(state_) + "/maptitles.cfg"));
+        titleCache_ = std::make_unique<TitleCache>();
+    }
+    return *titleTable_;
 }
 
 void frmMain::cmbMaps_Click() {
@@ -74,7 +129,7 @@ void frmMain::itmUseFirstMap_Click() {
         return;
     }
     const std::string& path = state_.PWads.Item(file);
-    const std::optional<std::string> best = LowestMap(path);
+    const std::optional<std::string> best = LowestMapOfFile(path);
     if (!best) {
         desktop_.MessageBox("There are no map lumps in " + AsciiLower(path) + ".",
                             MessageIcon::Information);

@@ -2,14 +2,18 @@
 #pragma once
 
 // Maps of a WAD, found by the directory's structure, not by name: a lump
-// directly followed by a lump named exactly "THINGS" is a map marker, and its
-// cleaned name (case kept) is the map's name.
+// directly followed by a lump named exactly "THINGS" (a binary map) or
+// "TEXTMAP" (a text map, UDMF) is a map marker, and its cleaned name (case
+// kept) is the map's name.
 //
 // The directory is read from the file in pieces of fixed size, never whole,
 // so that a file claiming a hundred million entries costs no more memory
 // than a game's.
 
+#include "wad/DirectoryReader.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,13 +38,20 @@ public:
 };
 
 // The map names in directory order, duplicates included, at most Limit of
-// them. The ten lumps after a marker are never taken for markers
-// themselves, so a map of fewer than ten lumps hides a marker among them. A
+// them. The ten lumps after a binary map's marker are never taken for
+// markers themselves, so a map of fewer than ten lumps hides a marker among
+// them; after a text map's marker only its TEXTMAP is passed over. A
 // missing file or one that is not a WAD has none.
 MapListing MapNames(const std::string& FileName, std::int32_t Limit = kMaxListedMaps);
 
+// The same, showing each piece of the directory to Watch as it is read: the
+// whole directory, also past Limit, so that one read of a game's directory
+// serves both the list and whoever looks for other lumps in it.
+MapListing MapNames(const std::string& FileName, std::int32_t Limit,
+                    const std::function<void(const DirectoryReader::Piece&)>& Watch);
+
 // The lowest map name of the whole file, compared byte by byte (a proper
-// prefix is lower; no case folding or locale: E1M10 is below E1M2). Ten lumps
+// prefix is lower; no case folding or locale: E1M10 is below E1M2). Lumps
 // are skipped only after a marker that became the lowest so far. Nothing
 // when there is no map.
 std::optional<std::string> LowestMap(const std::string& FileName);

@@ -187,6 +187,35 @@ TEST(ProgramSettings, LoadAndSaveRoundTrip) {
     ExpectEditedRecords(again);
 }
 
+// What another thread writes: the same bytes as SaveSettings, and nothing
+// changed in the records or Config afterwards reaches it, nested nodes included.
+TEST(ProgramSettings, ASnapshotWritesWhatSaveWritesAndKeepsItsMoment) {
+    ProgramFolder folder;
+    folder.AddEngine("a.cfg", EngineText("alpha"));
+    ASSERT_FALSE(LoadEngines(folder.state, EnginesFolder(folder.state)));
+    folder.WriteSettings("type = \"Kestrelbay Configuration file\";\r\nparameters = \"-a\";\r\n"
+                         "other\r\n{\r\ndeep\r\n{\r\nkey = 1;\r\n}\r\n}\r\n"
+                         "pwads\r\n{\r\n0 = \"/mods/a.wad\";\r\n}\r\n");
+    ASSERT_FALSE(LoadSettings(folder.state));
+    folder.state.Engines[0].Path = "/opt/alpha";
+
+    const clsConfiguration snapshot = SettingsSnapshot(folder.state);
+    const std::string taken = snapshot.OutputConfiguration();
+    ASSERT_FALSE(SaveSettings(folder.state));
+    EXPECT_EQ(taken, folder.Settings());
+    EXPECT_TRUE(snapshot.MatchesFile(folder.state.ConfigFile));
+
+    folder.state.Config.WriteSetting("parameters", std::string("-b"));
+    folder.state.PWads.Add("/mods/b.wad");
+    folder.state.Engines[0].Path = "/opt/moved";
+    StoreLists(folder.state);
+    folder.state.Config.RemoveSetting("other");
+    EXPECT_EQ(snapshot.OutputConfiguration(), taken);
+    EXPECT_FALSE(snapshot.MatchesFile(folder.state.ConfigFile + ".missing"));
+    ASSERT_FALSE(SaveSettings(folder.state));
+    EXPECT_FALSE(snapshot.MatchesFile(folder.state.ConfigFile));
+}
+
 TEST(ProgramSettings, ListsThatAreMissingOrNoNodeCountAsEmpty) {
     struct Case {
         const char* body;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install lays out the program, its data, a desktop entry that opens
-# WAD files, the icon in the hicolor theme and AppStream metadata, and the
-# desktop entry and the metadata pass their validators.
+# WAD files, the icon in the hicolor theme, AppStream metadata naming the
+# licence, the manual page, the changelog and the copyright file, and the
+# desktop entry, the metadata and the manual page pass their checkers.
 set -euo pipefail
 : "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
-for tool in desktop-file-validate appstreamcli; do
+for tool in desktop-file-validate appstreamcli man; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: needs $tool (tools/install-deps.sh --test)"
         exit 77
@@ -23,7 +24,10 @@ prefix="$work/prefix"
 
 id=org.kestrelbay.Kestrelbay
 expected=(
-    bin/kestrelbay
+    games/kestrelbay
+    share/doc/kestrelbay/changelog.gz
+    share/doc/kestrelbay/copyright
+    share/man/man6/kestrelbay.6.gz
     share/applications/$id.desktop
     share/icons/hicolor/16x16/apps/$id.png
     share/icons/hicolor/32x32/apps/$id.png
@@ -31,12 +35,13 @@ expected=(
     share/icons/hicolor/scalable/apps/$id.svg
     share/kestrelbay/autodetect.cfg
     share/kestrelbay/credits.cfg
+    share/kestrelbay/maptitles.cfg
     share/metainfo/$id.metainfo.xml
 )
 for file in "${expected[@]}"; do
     [[ -f "$prefix/$file" ]] || fail "not installed: $file"
 done
-[[ -x "$prefix/bin/kestrelbay" ]] || fail "the program is not executable"
+[[ -x "$prefix/games/kestrelbay" ]] || fail "the program is not executable"
 engines=("$prefix"/share/kestrelbay/engines/*.cfg)
 [[ -f "${engines[0]}" ]] || fail "no engine files installed"
 for size in 16 32 48; do
@@ -51,4 +56,17 @@ grep -qx 'MimeType=application/x-doom-wad;' "$desktop" || fail "no WAD MIME type
 grep -qx "Icon=$id" "$desktop" || fail "another icon name"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' \
+    "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metadata names no licence"
+
+# The manual page renders without a warning and covers what it must.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/kestrelbay.6.gz" 2>"$work/man.err")
+[[ ! -s "$work/man.err" ]] || { cat "$work/man.err" >&2; fail "man warns"; }
+for word in SYNOPSIS portable installed kestrelbay.cfg 'ENGINE DEFINITION FILES' DOOMWADDIR \
+    DOOMWADPATH XDG_CONFIG_HOME XDG_DATA_HOME XDG_DATA_DIRS; do
+    grep -qF -- "$word" <<<"$page" || fail "the manual page lacks $word"
+done
+zcat "$prefix/share/doc/kestrelbay/changelog.gz" | head -n 1 | grep -q '^kestrelbay (' ||
+    fail "the changelog is not the repository's"
+grep -qx 'License: GPL-3+' "$prefix/share/doc/kestrelbay/copyright" || fail "copyright names no licence"
 echo "ok"

@@ -26,7 +26,7 @@ mkdir -p "$config/engines"
 write_engine_file "$config" woof.cfg "Test Engine" kb-test-engine
 before=$(snapshot "$prefix")
 
-start_app "$prefix/bin"
+start_app "$prefix/games"
 id=$(wait_window)
 [[ -f "$config/kestrelbay.cfg" ]] || fail "the defaults were not written to $config"
 press "$id" Escape
@@ -50,7 +50,7 @@ grep -qxF 'iwad = 0;' <<<"$settings" || fail "the found game was not chosen"
 grep -qx 'engine = [0-5];' <<<"$settings" || fail "no found engine was chosen"
 # Choose the engine (the sixth file, woof.cfg); Enter runs it.
 sed -i 's/^engine = .*;/engine = 5;/' "$config/kestrelbay.cfg"
-start_app "$prefix/bin"
+start_app "$prefix/games"
 id=$(wait_window)
 press "$id" Return
 ran=$(read_log "$log")

@@ -40,7 +40,7 @@ arguments=()
 for word in "${command[@]}"; do
     if [[ "$word" == %F ]]; then arguments+=("$wad"); else arguments+=("$word"); fi
 done
-(PATH="$root/usr/bin:$PATH" && exec "${arguments[@]}") >"$work/app.log" 2>&1 &
+(PATH="$root/usr/games:$PATH" && exec "${arguments[@]}") >"$work/app.log" 2>&1 &
 app_pid=$!
 id=$(wait_window)
 press "$id" Escape

@@ -7,6 +7,7 @@
 #include "settings/SettingsWriter.h"
 #include "settings/clsConfiguration.h"
 
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -292,8 +293,8 @@ public:
         if (pid_ == 0) {
             const int fd = ::open(file.c_str(), O_RDWR);
             char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            if (::write(ready[1], &c, 1) == 1) {
-                (void)::read(release_[0], &c, 1);
+            if (::write(ready[1], &c, 1) == 1 && ::read(release_[0], &c, 1) != 1) {
+                _exit(1);
             }
             _exit(0);
         }
@@ -303,7 +304,10 @@ public:
         ::close(ready[1]);
     }
     ~LockingProcess() {
-        (void)::write(release_[1], "x", 1);
+        // A child that is gone already ends the wait below just the same.
+        if (::write(release_[1], "x", 1) != 1) {
+            kill(pid_, SIGKILL);
+        }
         waitpid(pid_, nullptr, 0);
         ::close(release_[0]);
         ::close(release_[1]);

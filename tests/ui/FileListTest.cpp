@@ -202,7 +202,8 @@ TEST_F(FileList, TheSelectedEntryEnablesWhatFitsIt) {
     };
     const Case cases[] = {
         {"wads/BIG.WAD", nullptr, true, false},
-        {"wads/small.pk3", nullptr, false, false},
+        {"wads/small.pk3", nullptr, true, false},
+        {"wads/patch.deh", nullptr, false, false},
         {"wads/level.wad", "LEVEL.TXT", true, true},
         {"wads/old.v2/level.1.wad", "level.1.Txt", true, true},
         {"wads/old.v2/notes", "notes.txt", false, true},
@@ -261,7 +262,7 @@ TEST_F(FileList, AGoneTextFileOpensNothing) {
 
 TEST_F(FileList, TheRightButtonSelectsAndOpensTheMenuOnceAnEntryIsSelected) {
     const std::string wad = WriteWad("wads/a.wad", {"MAP01"}, "PWAD");
-    const std::string pk3 = WriteText("wads/b.pk3");
+    const std::string pk3 = WriteText("wads/b.deh");
     LoadWith({wad, pk3, wad});
     Show();
     auto* menu = Control<QMenu>("mnuFileList");
@@ -287,7 +288,7 @@ TEST_F(FileList, TheRightButtonSelectsAndOpensTheMenuOnceAnEntryIsSelected) {
     EXPECT_TRUE(Control<QAction>("itmUseFirstMap")->isEnabled());
     menu->close();
 
-    // A double-click on an entry that is no WAD does nothing.
+    // A double-click on an entry that is no WAD or pk3 does nothing.
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, AtEntry(1));
     EXPECT_TRUE(desktop.messages.empty());
 }

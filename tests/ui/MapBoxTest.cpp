@@ -3,8 +3,11 @@
 // selected position, and the first-map action with its two messages.
 
 #include "MainWindowHarness.h"
+#include "WadBuilder.h"
+#include "ZipBuilder.h"
 #include "text/AsciiText.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,6 +204,116 @@ TEST_F(FirstMap, AFileWithoutMapsIsReported) {
         EXPECT_EQ(Box()->currentIndex(), 4);
         EXPECT_EQ(Stored("map"), Int16(4));
     }
+}
+
+// Titles: shown after the names in the open list, looked up again when the
+// additional files change; nothing stored or passed on changes.
+class MapTitles : public MapBox {
+protected:
+    void SetUp() override {
+        AddEngine("Engine");
+        test::WadBuilder game("IWAD");
+        game.Map("MAP01").Map("MAP02").Map("MAP03");
+        game.Lump("DEHACKED", "[STRINGS]\nHUSTR_1 = MAP01: Gate\nHUSTR_3 = MAP03: Keep\n");
+        AddGame("Game", game.Write(PathOf("games/game.wad")));
+        Store("engine", Int16(0));
+        Store("iwad", Int16(0));
+        Store("skill", Int16(2));
+        Store("map", Int16(2));
+    }
+
+    QStringList Shown() {
+        QStringList shown;
+        for (int i = 0; i < Box()->count(); ++i) {
+            shown << Box()->model()->index(i, 0).data(Qt::DisplayRole).toString();
+        }
+        return shown;
+    }
+};
+
+TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
+    const std::string pk3 = test::ZipBuilder()
+                                .Entry("umapinfo.txt", "MAP MAP02 { levelname = \"Tower\" }")
+                                .Entry("maps/map02.wad", "x")
+                                .Write(PathOf("mods/tower.pk3"));
+    Load();
+    // The list is there at once, the titles once the window has been drawn.
+    EXPECT_EQ(Shown(), (QStringList{"MAP01", "MAP02", "MAP03"}));
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
+    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
+    // The box's own line holds the name alone, as before.
+    EXPECT_EQ(Box()->currentText(), "MAP03");
+    EXPECT_EQ(Entries("cmbMaps"), (Strings{"MAP01", "MAP02", "MAP03"}));
+
+    desktop.AnswerOpenFiles({pk3});
+    Click("cmdAdd");
+    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02  Tower", "MAP03  Keep"}));
+    EXPECT_EQ(Box()->currentIndex(), 2);
+    EXPECT_EQ(Box()->currentText(), "MAP03");
+    EXPECT_EQ(Stored("map"), Int16(2));
+
+    // A name typed over the selection stays through a refresh.
+    Box()->lineEdit()->setText("MAP31");
+    Control<QListWidget>("lstFiles")->setCurrentRow(0);
+    Click("cmdRemove");
+    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
+    EXPECT_EQ(Box()->currentText(), "MAP31");
+    EXPECT_EQ(Stored("map"), Int16(2));
+
+    // Choosing a titled entry stores its position and Run passes its name.
+    Pick("cmbMaps", 0);
+    EXPECT_EQ(Box()->currentText(), "MAP01");
+    EXPECT_EQ(Stored("map"), Int16(0));
+}
+
+TEST_F(MapTitles, ReorderingTheFilesChangesWhichTitleWins) {
+    for (const char* name : {"A", "B"}) {
+        state.PWads.Add(test::WadBuilder()
+                            .Lump("MAPINFO", std::string("map MAP02 \"") + name + "\"")
+                            .Write(PathOf(std::string("mods/") + name + ".wad")));
+    }
+    Load();
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
+    EXPECT_EQ(Shown()[1], "MAP02  B");
+    auto* list = Control<QListWidget>("lstFiles");
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    ASSERT_EQ(state.PWads.Item(1), PathOf("mods/A.wad"));
+    EXPECT_EQ(Shown()[1], "MAP02  A");
+    EXPECT_EQ(Box()->currentIndex(), 2);
+    EXPECT_EQ(Stored("map"), Int16(2));
+}
+
+TEST_F(MapTitles, AnOriginalGameShowsTheShippedTitles) {
+    std::filesystem::copy_file(KB_SOURCE_DIR "/data/maptitles.cfg",
+                               state.ProgramFolder + "/maptitles.cfg");
+    AddGame("Doom II", WriteWad("games/DOOM2.WAD", Maps(32)));
+    Store("iwad", Int16(1));
+    Load();
+    Show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
+    EXPECT_EQ(Shown().front(), "MAP01  Entryway");
+    EXPECT_EQ(Shown().back(), "MAP32  Grosse");
+    EXPECT_EQ(Box()->currentText(), "MAP03");
+}
+
+TEST_F(MapTitles, UseFirstMapReadsAPk3) {
+    state.PWads.Add(test::ZipBuilder()
+                        .Entry("maps/MAP03.wad", "x")
+                        .Entry("maps/map02.wad", "x")
+                        .Write(PathOf("mods/two.pk3")));
+    Store("map", Int16(0));
+    Load();
+    Show();
+    EXPECT_TRUE(Control<QAction>("itmUseFirstMap")->isEnabled());
+    Click("cmdGetMapLump");
+    EXPECT_EQ(Box()->currentIndex(), 1);
+    EXPECT_EQ(Box()->currentText(), "MAP02");
+    EXPECT_EQ(Stored("map"), Int16(1));
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 } // namespace

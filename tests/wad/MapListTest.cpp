@@ -78,6 +78,21 @@ std::vector<Case> Cases() {
          {},
          std::nullopt},
         {"THINGS after THINGS", WadBuilder().Lump("THINGS").Lump("THINGS"), {"THINGS"}, "THINGS"},
+        // UDMF: a marker, TEXTMAP, perhaps ZNODES, ENDMAP; the next map may
+        // follow at once.
+        {"text maps back to back",
+         WadBuilder()
+             .Lump("MAP02")
+             .Lump("TEXTMAP", "namespace=\"zdoom\";")
+             .Lump("ENDMAP")
+             .Lump("MAP01")
+             .Lump("TEXTMAP")
+             .Lump("ZNODES")
+             .Lump("ENDMAP")
+             .Map("MAP03"),
+         {"MAP02", "MAP01", "MAP03"},
+         "MAP01"},
+        {"textmap in lower case", WadBuilder().Lump("MAP01").Lump("textmap"), {}, std::nullopt},
         {"the name is cleaned, its case kept",
          WadBuilder().Lump("\0map\0\0\0\0"s).Lump("THINGS\0\0"s),
          {"map"},

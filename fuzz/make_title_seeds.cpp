@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the seeds for fuzz_titles into the folder given: each kind of text
+// lump as plain text, WADs holding them (by our own WAD writer) and a pk3
+// (by libzip), so that the fuzzer starts from every format it reads.
+
+#include "wad/clsWad.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kLumps = {
+    {"UMAPINFO", "MAP MAP01 { levelname = \"Gate\" next = \"MAP02\" }\n"},
+    {"ZMAPINFO", "include INFO2\nmap MAP01 lookup HUSTR_1 { next = \"MAP02\" }\n"
+                 "map MAP02 \"Two\" { }\ndefaultmap { sky1 = \"SKY1\" }\n"},
+    {"MAPINFO", "; old style\nmap 1 \"WINNOWING HALL\"\nwarptrans 1\nnext 2\n"},
+    {"EMAPINFO", "[MAP01]\nlevelname = Base Camp\n[E1M1]\nlevelname = \"Quoted\"\n"},
+    {"DEHACKED", "Patch File for DeHackEd v3.0\nText 17 4\nlevel 1: entrywayGate\n"
+                 "[STRINGS]\nHUSTR_1 = MAP01: One\nHUSTR_E1M1 = C1M1: Outer \\\n Prison\n"
+                 "Thing 1 (Zombieman)\nHit points = 20\n"},
+    {"LANGUAGE", "[enu default]\nHUSTR_1 = \"level 1: \" \"the gate\";\n[fr]\nHUSTR_1 = \"x\";\n"},
+};
+
+bool Spill(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool MakeWad(const std::string& path) {
+    kb::clsWad wad;
+    std::string type = "PWAD";
+    if (!wad.CreateWad(path, type)) {
+        return false;
+    }
+    wad.AddLump("MAP01", {});
+    wad.AddLump("TEXTMAP", std::vector<std::uint8_t>{'x'});
+    wad.AddLump("ENDMAP", {});
+    for (const auto& [name, text] : kLumps) {
+        wad.AddLump(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    wad.AddLump("INFO2", std::vector<std::uint8_t>{'m', 'a', 'p', ' ', '3', ' ', '"', 'T', '"'});
+    return wad.WriteDirectory();
+}
+
+bool MakePk3(const std::string& path) {
+    std::remove(path.c_str());
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"maps/map01.wad", "PWAD"},
+        {"maps/e1m2.wad", "PWAD"},
+        {"mapinfo/more.txt", "map MAP03 \"T\""}};
+    for (const auto& [name, text] : kLumps) {
+        std::string file = name + ".txt";
+        for (char& c : file) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        entries.emplace_back(file, text);
+    }
+    for (const auto& [name, text] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+        if (source == nullptr || zip_file_add(archive, name.c_str(), source, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_title_seeds FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    bool ok = true;
+    for (const auto& [name, text] : kLumps) {
+        ok = Spill(folder + "/" + name, text) && ok;
+    }
+    ok = MakeWad(folder + "/titles.wad") && ok;
+    ok = MakePk3(folder + "/titles.pk3") && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A pk3 (a zip file) opened for reading through libzip. Only its first
+// kMaxArchiveEntries entries are looked at, and an entry is read only up to
+// a limit, however much it claims to unpack to.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace kb {
+
+class Pk3Archive {
+public:
+    Pk3Archive() = default;
+    ~Pk3Archive();
+    Pk3Archive(const Pk3Archive&) = delete;
+    Pk3Archive& operator=(const Pk3Archive&) = delete;
+
+    // False for a file that is missing, no regular file or no zip.
+    bool Open(const std::string& FileName);
+
+    std::int64_t EntryCount() const { return count_; }
+    // The entry's path inside the archive ("maps/map01.wad"); "" for none.
+    std::string_view EntryName(std::int64_t Index) const;
+    // At most Limit bytes of the entry unpacked; nothing when it cannot be
+    // read (damaged, encrypted, an unknown method).
+    std::optional<std::string> Read(std::int64_t Index, std::size_t Limit) const;
+    // The entry of that path, in any ASCII case; -1 for none.
+    std::int64_t Find(std::string_view Path) const;
+
+private:
+    zip* archive_ = nullptr;
+    std::int64_t count_ = 0;
+};
+
+// Whether the file begins as a zip file does, "PK\3\4" (or "PK\5\6", an
+// empty one).
+bool LooksLikeZip(const std::string& FileName);
+
+} // namespace kb

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The titles of the map box's maps: from the shipped table for an original
+// game, then from the game WAD's own text lumps, then from each additional
+// file in its order; the last file that names a map wins, as the engines
+// load them. Within one file DEHACKED comes first, then MAPINFO, ZMAPINFO,
+// EMAPINFO and UMAPINFO, so a map info lump wins over a patch.
+
+#include "maptitles/MapTitles.h"
+#include "maptitles/TitleCache.h"
+#include "maptitles/TitleSources.h"
+#include "maptitles/TitleTable.h"
+#include "wad/MapList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+struct TitledMaps {
+    MapListing Maps;
+    std::vector<std::string> Titles; // one per name of Maps, "" for none
+};
+
+// The titles one file's text lumps give, set over those of Titles.
+void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn,
+                    MapTitles& Titles);
+MapTitles TitlesOfFile(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn);
+
+// The game's maps, as MapNames lists them, each with its title; the game
+// WAD's directory is read once for both. With a cache, files unchanged
+// since it took their titles are not read again (the game's directory is
+// still read for its maps).
+TitledMaps ListTitledMaps(const std::string& Game, const std::vector<std::string>& Files,
+                          const TitleTable& Table, std::int32_t Limit = kMaxListedMaps,
+                          TitleCache* Cache = nullptr);
+
+// The titles of the names for the game and the additional files.
+std::vector<std::string> TitlesOf(const std::vector<std::string>& Names, const std::string& Game,
+                                  const std::vector<std::string>& Files, const TitleTable& Table,
+                                  TitleCache* Cache = nullptr);
+
+// The lowest map of an additional file: LowestMap of a WAD, the lowest of a
+// pk3's maps/*.wad names.
+std::optional<std::string> LowestMapOfFile(const std::string& FileName);
+
+} // namespace kb
