@@ -8,11 +8,12 @@
 # engine and a game).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libzip-dev pkg-config)
+packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev pkg-config)
 if [[ "${1:-}" == "--test" ]]; then
     shift
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
+        libzip-dev                                  # the tests' zip writer, apart from the reader
         clang libclang-rt-dev clang-format          # fuzzing, format check
         desktop-file-utils appstream dpkg-dev file  # install layout, Debian package
         libglib2.0-bin                              # gio: starting a desktop launcher as a desktop does

@@ -6,16 +6,32 @@
 #include "wad/RandomAccessFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
+#include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
+#include <utility>
 
 namespace kb {
 
+namespace {
+
+// A longer name is no path the title readers look for (maps/*.wad, mapinfo
+// and the like); keeping none of them bounds what the list holds.
+constexpr std::size_t kMostNameBytes = 255;
+
+// minizip opens its files by name through fopen; ours is opened already, so
+// its "name" is the FILE* itself, which the archive then owns.
+voidpf OpenGivenFile(voidpf, const void* File, int) {
+    return const_cast<void*>(File);
+}
+
+} // namespace
+
 Pk3Archive::~Pk3Archive() {
     if (archive_ != nullptr) {
-        zip_discard(archive_);
+        unzClose(archive_);
     }
 }
 
@@ -31,31 +47,61 @@ bool Pk3Archive::Open(const std::string& FileName) {
         ::close(fd);
         return false;
     }
-    int error = 0;
-    archive_ = zip_fdopen(fd, 0, &error); // owns the descriptor from here on
-    if (archive_ == nullptr) {
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
         ::close(fd);
         return false;
     }
-    count_ = std::min<std::int64_t>(zip_get_num_entries(archive_, 0), kMaxArchiveEntries);
-    count_ = std::max<std::int64_t>(count_, 0);
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = OpenGivenFile;
+    // Owns the file from here on: it closes it itself when the file is no
+    // zip.
+    archive_ = unzOpen2_64(file, &functions);
+    if (archive_ == nullptr) {
+        return false;
+    }
+    char name[kMostNameBytes + 1];
+    for (int status = unzGoToFirstFile(archive_);
+         status == UNZ_OK && static_cast<std::int64_t>(entries_.size()) < kMaxArchiveEntries;
+         status = unzGoToNextFile(archive_)) {
+        unz_file_info64 entryInfo{};
+        unz64_file_pos position{};
+        if (unzGetCurrentFileInfo64(archive_, &entryInfo, name, sizeof name, nullptr, 0, nullptr,
+                                    0) != UNZ_OK ||
+            unzGetFilePos64(archive_, &position) != UNZ_OK) {
+            break;
+        }
+        Entry entry;
+        if (entryInfo.size_filename <= kMostNameBytes) {
+            entry.Name.assign(name, entryInfo.size_filename);
+        }
+        entry.DirectoryOffset = position.pos_in_zip_directory;
+        entry.FileNumber = position.num_of_file;
+        entry.Encrypted = (entryInfo.flag & 1U) != 0;
+        entries_.push_back(std::move(entry));
+    }
     return true;
 }
 
 std::string_view Pk3Archive::EntryName(std::int64_t Index) const {
-    if (archive_ == nullptr || Index < 0 || Index >= count_) {
+    if (Index < 0 || Index >= EntryCount()) {
         return {};
     }
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(Index), ZIP_FL_ENC_RAW);
-    return name == nullptr ? std::string_view() : std::string_view(name);
+    return entries_[static_cast<std::size_t>(Index)].Name;
 }
 
 std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limit) const {
-    if (archive_ == nullptr || Index < 0 || Index >= count_) {
+    if (archive_ == nullptr || Index < 0 || Index >= EntryCount()) {
         return std::nullopt;
     }
-    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(Index), 0);
-    if (file == nullptr) {
+    const Entry& entry = entries_[static_cast<std::size_t>(Index)];
+    // Without its password an encrypted entry unpacks to noise.
+    if (entry.Encrypted) {
+        return std::nullopt;
+    }
+    unz64_file_pos position{entry.DirectoryOffset, entry.FileNumber};
+    if (unzGoToFilePos64(archive_, &position) != UNZ_OK || unzOpenCurrentFile(archive_) != UNZ_OK) {
         return std::nullopt;
     }
     // Grown as the data comes: the size the entry claims is not trusted.
@@ -63,8 +109,8 @@ std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limi
     char buffer[16384];
     bool failed = false;
     while (data.size() < Limit) {
-        const zip_int64_t got =
-            zip_fread(file, buffer, std::min(sizeof buffer, Limit - data.size()));
+        const int got = unzReadCurrentFile(
+            archive_, buffer, static_cast<unsigned>(std::min(sizeof buffer, Limit - data.size())));
         if (got < 0) {
             failed = true;
             break;
@@ -74,7 +120,11 @@ std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limi
         }
         data.append(buffer, static_cast<std::size_t>(got));
     }
-    zip_fclose(file);
+    // Read to its end, the entry's checksum is checked here.
+    const bool whole = data.size() < Limit;
+    if (unzCloseCurrentFile(archive_) != UNZ_OK && whole) {
+        failed = true;
+    }
     if (failed) {
         return std::nullopt;
     }
@@ -83,7 +133,7 @@ std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limi
 
 std::int64_t Pk3Archive::Find(std::string_view Path) const {
     const std::string wanted = AsciiLower(Path);
-    for (std::int64_t i = 0; i < count_; ++i) {
+    for (std::int64_t i = 0; i < EntryCount(); ++i) {
         if (AsciiLower(EntryName(i)) == wanted) {
             return i;
         }

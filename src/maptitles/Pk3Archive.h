@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A pk3 (a zip file) opened for reading through libzip. Only its first
-// kMaxArchiveEntries entries are looked at, and an entry is read only up to
-// a limit, however much it claims to unpack to.
+// A pk3 (a zip file) opened for reading through minizip, which needs only
+// zlib (loaded by Qt already), so that the program starts without another
+// library's weight. Only its first kMaxArchiveEntries entries are looked at,
+// and an entry is read only up to a limit, however much it claims to unpack
+// to.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-struct zip;
+#include <vector>
 
 namespace kb {
 
@@ -25,7 +26,7 @@ public:
     // False for a file that is missing, no regular file or no zip.
     bool Open(const std::string& FileName);
 
-    std::int64_t EntryCount() const { return count_; }
+    std::int64_t EntryCount() const { return static_cast<std::int64_t>(entries_.size()); }
     // The entry's path inside the archive ("maps/map01.wad"); "" for none.
     std::string_view EntryName(std::int64_t Index) const;
     // At most Limit bytes of the entry unpacked; nothing when it cannot be
@@ -35,8 +36,15 @@ public:
     std::int64_t Find(std::string_view Path) const;
 
 private:
-    zip* archive_ = nullptr;
-    std::int64_t count_ = 0;
+    struct Entry {
+        std::string Name;
+        // Where its local header is (minizip's unz64_file_pos).
+        std::uint64_t DirectoryOffset = 0;
+        std::uint64_t FileNumber = 0;
+        bool Encrypted = false;
+    };
+    void* archive_ = nullptr; // minizip's unzFile
+    std::vector<Entry> entries_;
 };
 
 // Whether the file begins as a zip file does, "PK\3\4" (or "PK\5\6", an
