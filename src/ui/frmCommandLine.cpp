@@ -147,7 +147,10 @@ CommandPlan frmCommandLine::Current() const {
 }
 
 void frmCommandLine::Refresh() {
-    const CommandPlan command = Current();
+    CommandPlan command = Current();
+    if (shown_ && shown_->Message == command.Message && shown_->Plan == command.Plan) {
+        return;
+    }
     const bool complete = command.Message.empty();
     for (QWidget* control :
          {static_cast<QWidget*>(lblProgram), static_cast<QWidget*>(txtProgram),
@@ -167,6 +170,7 @@ void frmCommandLine::Refresh() {
         auto* row = new QListWidgetItem(ToQt(argument), lstArguments);
         row->setToolTip(row->text());
     }
+    shown_ = std::move(command);
 }
 
 void frmCommandLine::showEvent(QShowEvent* event) {
