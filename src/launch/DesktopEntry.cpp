@@ -93,15 +93,29 @@ std::optional<std::string> TextProblem(std::string_view Text) {
     return std::nullopt;
 }
 
-// Letters and digits in lower case, every other run of bytes one "-".
+// Four parts of this length, "kestrelbay" and ".desktop" stay within the
+// 255 bytes a file name may have.
+constexpr std::size_t kMostSlugBytes = 56;
+
+// Letters and digits in lower case, the bytes of other scripts' letters in
+// hex (so that "Дум" and "Ересь" do not both come out empty), every other
+// run of bytes one "-"; at most kMostSlugBytes.
 std::string Slug(std::string_view Text) {
+    constexpr std::string_view kHex = "0123456789abcdef";
     std::string slug;
     for (const char c : AsciiLower(Text)) {
+        const auto byte = static_cast<unsigned char>(c);
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             slug += c;
+        } else if (byte >= 0x80) {
+            slug += kHex[byte >> 4];
+            slug += kHex[byte & 0xF];
         } else if (!slug.empty() && slug.back() != '-') {
             slug += '-';
         }
+    }
+    if (slug.size() > kMostSlugBytes) {
+        slug.resize(kMostSlugBytes);
     }
     while (!slug.empty() && slug.back() == '-') {
         slug.pop_back();

@@ -115,7 +115,13 @@ frmCommandLine::frmCommandLine(ProgramState& state, Desktop& desktop, Forms& for
     connect(cmdScript, &QPushButton::clicked, this, &frmCommandLine::cmdScript_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
     if (forms_.Main != nullptr) {
-        connect(forms_.Main, &frmMain::choicesChanged, this, &frmCommandLine::Refresh);
+        // Hidden, it is rebuilt when shown: a drop of many files changes the
+        // choices once per file, and each rebuild lists every argument.
+        connect(forms_.Main, &frmMain::choicesChanged, this, [this] {
+            if (isVisible()) {
+                Refresh();
+            }
+        });
     }
 }
 
@@ -141,7 +147,10 @@ CommandPlan frmCommandLine::Current() const {
 }
 
 void frmCommandLine::Refresh() {
-    const CommandPlan command = Current();
+    CommandPlan command = Current();
+    if (shown_ && shown_->Message == command.Message && shown_->Plan == command.Plan) {
+        return;
+    }
     const bool complete = command.Message.empty();
     for (QWidget* control :
          {static_cast<QWidget*>(lblProgram), static_cast<QWidget*>(txtProgram),
@@ -161,6 +170,7 @@ void frmCommandLine::Refresh() {
         auto* row = new QListWidgetItem(ToQt(argument), lstArguments);
         row->setToolTip(row->text());
     }
+    shown_ = std::move(command);
 }
 
 void frmCommandLine::showEvent(QShowEvent* event) {

@@ -10,6 +10,8 @@
 #include "launch/CommandPlan.h"
 #include "ui/FixedDialog.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -49,6 +51,9 @@ private:
     ProgramState& state_;
     Desktop& desktop_;
     Forms& forms_;
+    // What the rows show, so that reading the same command again (each
+    // activation does) keeps the selected row and the scroll position.
+    std::optional<CommandPlan> shown_;
 
     QLabel* lblCommand = nullptr;
     QComboBox* cmbCommand = nullptr;

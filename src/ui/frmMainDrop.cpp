@@ -192,12 +192,18 @@ bool frmMain::FileListDragEvent(QEvent* event) {
 }
 
 void frmMain::InsertFiles(int Row, const std::vector<std::string>& Paths) {
-    int at = Row;
-    for (const std::string& path : Paths) {
-        state_.PWads.Insert(at, path);
-        lstFiles->insertItem(at, ToQt(path));
-        ++at;
+    {
+        // One change of the choices, not one per file: each change has the
+        // command window list every argument again.
+        const QSignalBlocker once(this);
+        int at = Row;
+        for (const std::string& path : Paths) {
+            state_.PWads.Insert(at, path);
+            lstFiles->insertItem(at, ToQt(path));
+            ++at;
+        }
     }
+    emit choicesChanged();
     state_.Config.WriteSetting("lastdir", CommonFolder(Paths));
     // The selected entry stays selected (the list moves it along).
     UpdateFileControls();

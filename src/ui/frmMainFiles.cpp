@@ -139,14 +139,18 @@ void frmMain::cmdAdd_Click() {
     // Several files: the folder, then each name, NUL between them.
     const std::string folder = answer.substr(0, nul);
     std::string_view names = std::string_view(answer).substr(nul + 1);
-    while (!names.empty()) {
-        const std::size_t end = names.find('\0');
-        const std::string_view name = names.substr(0, end);
-        if (!name.empty()) {
-            AddFile(folder + "/" + std::string(name));
+    {
+        const QSignalBlocker once(this); // one change of the choices, as a drop
+        while (!names.empty()) {
+            const std::size_t end = names.find('\0');
+            const std::string_view name = names.substr(0, end);
+            if (!name.empty()) {
+                AddFile(folder + "/" + std::string(name));
+            }
+            names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
         }
-        names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
     }
+    emit choicesChanged();
     RefreshMapTitles();
 }
 

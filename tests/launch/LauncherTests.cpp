@@ -177,6 +177,29 @@ TEST(DesktopEntry, ValidatesAndItsExecGivesBackTheSameArgv) {
     EXPECT_EQ(KeyOf(entry, "Path"), dir.file("Spiele \"é\" $x\\\\y"));
 }
 
+TEST(DesktopEntry, FileNamesOfOtherScriptsStayApartAndLongTitlesFit) {
+    struct Case {
+        std::string game;
+        std::string map;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        // Two games named in Cyrillic once both became "kestrelbay-chocolate-doom".
+        {"Дум", "", "kestrelbay-d094d183d0bc-chocolate-doom.desktop"},
+        {"Ересь", "", "kestrelbay-d095d180d0b5d181d18c-chocolate-doom.desktop"},
+        {"Doom Ⅱ", "MAP01", "kestrelbay-doom-e285a1-map01-chocolate-doom.desktop"},
+        {std::string(100000, 'x'), std::string(300, 'm'),
+         "kestrelbay-" + std::string(56, 'x') + '-' + std::string(56, 'm') +
+             "-chocolate-doom.desktop"},
+    };
+    TempDir dir;
+    for (const Case& test : cases) {
+        const std::string file = LauncherFileName(test.game, test.map, "Chocolate Doom");
+        EXPECT_EQ(file, test.file);
+        EXPECT_FALSE(WriteWholeFile(dir.file(file), "[Desktop Entry]\n", 0644)) << file;
+    }
+}
+
 TEST(DesktopEntry, RefusesWhatAnEntryCannotHold) {
     const StartPlan good{"/e/x", {"-a"}, "/e/"};
     EXPECT_FALSE(DesktopEntryProblem("Game (Engine)", good));

@@ -173,6 +173,31 @@ TEST_F(CommandLine, WindowShowsEachArgumentLiveAndTheMessageWhileIncomplete) {
     EXPECT_FALSE(commandLine->isVisible());
 }
 
+TEST_F(CommandLine, HiddenItWaitsForItsShowingAndTheSameCommandKeepsItsRow) {
+    // Each dropped or added file is one change of the choices, and each
+    // reading lists every argument: a hidden window that followed them
+    // made a drop of 2,000 files take ten seconds.
+    StartWithoutSkill();
+    Pick("cmbSkill", 2);
+    Choose("cmdRun", "itmShowCommand");
+    const Strings shown = Rows();
+    ASSERT_EQ(shown.front(), "-file");
+    QTest::mouseClick(In<QPushButton>(*commandLine, "cmdClose"), Qt::LeftButton);
+    ASSERT_FALSE(commandLine->isVisible());
+
+    Click("cmdClear");
+    EXPECT_EQ(Rows(), shown) << "not read again while hidden";
+    Choose("cmdRun", "itmShowCommand");
+    EXPECT_EQ(Rows(), (Strings{"-iwad", game, "-skill", "3", "-warp", "1"}));
+
+    // The same command read again (as each activation does) keeps the row
+    // the user selected.
+    auto* rows = In<QListWidget>(*commandLine, "lstArguments");
+    rows->setCurrentRow(3);
+    commandLine->Refresh();
+    EXPECT_EQ(rows->currentRow(), 3);
+}
+
 TEST_F(CommandLine, TheCopiedLineRunsTheSameArgvInTheSameFolderWithSh) {
     StartWithoutSkill();
     Pick("cmbSkill", 0);

@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -111,7 +112,9 @@ protected:
 TEST_F(Dropping, FilesGoIntoTheListAtTheDropPlaceInTheDroppedOrder) {
     StartUp();
     Show();
+    QSignalSpy changes(window.get(), &frmMain::choicesChanged);
     ASSERT_TRUE(Drop(List()->viewport(), Upper(1), *UriList({c, d})));
+    EXPECT_EQ(changes.count(), 1) << "one change of the choices, not one a file";
     EXPECT_EQ(Shown(), (Strings{a, c, d, b}));
     EXPECT_EQ(state.PWads.Items(), (Strings{a, c, d, b}));
     EXPECT_EQ(LastDir(), dir.file("new")) << "the folder holding both";

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
@@ -117,7 +118,9 @@ TEST_F(FileList, AddAppendsTheChosenFilesAndLeavesTheSelectionWhereItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         desktop.AnswerOpenFiles(c.chosen);
+        QSignalSpy changes(window.get(), &frmMain::choicesChanged);
         Click("cmdAdd");
+        EXPECT_EQ(changes.count(), c.added.empty() ? 0 : 1) << "one change, however many files";
         expected.insert(expected.end(), c.added.begin(), c.added.end());
         EXPECT_EQ(Shown(), expected);
         EXPECT_EQ(state.PWads.Items(), expected);
