@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -50,26 +51,35 @@ void Put(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-// The map list: after a marker the next ten lumps are never markers.
+// What follows a map's marker, and how many lumps after the marker are
+// never markers: ten after THINGS, only TEXTMAP itself after a text (UDMF)
+// map's TEXTMAP, since such a map may be its marker, TEXTMAP and ENDMAP.
+int PlainSkip(const std::string& next) {
+    return next == "THINGS" ? 10 : next == "TEXTMAP" ? 1 : 0;
+}
+
+// The map list: after a marker its lumps are never markers.
 std::vector<std::string> PlainMapNames(const kb::clsWad& wad) {
     std::vector<std::string> names;
     for (std::int64_t i = 0; i <= std::int64_t{wad.LastLump()} - 1; ++i) {
-        if (wad.LumpName(static_cast<std::int32_t>(i + 1)) == "THINGS") {
+        const int skip = PlainSkip(wad.LumpName(static_cast<std::int32_t>(i + 1)));
+        if (skip > 0) {
             names.push_back(wad.LumpName(static_cast<std::int32_t>(i)));
-            i += 10;
+            i += skip;
         }
     }
     return names;
 }
 
-// The lowest map: ten lumps are skipped only after a new lowest one.
+// The lowest map: a map's lumps are skipped only after a new lowest one.
 std::optional<std::string> PlainLowestMap(const kb::clsWad& wad) {
     std::optional<std::string> best;
     for (std::int64_t i = 0; i <= std::int64_t{wad.LastLump()} - 1; ++i) {
         const std::string cur = wad.LumpName(static_cast<std::int32_t>(i));
-        if ((!best || cur < *best) && wad.LumpName(static_cast<std::int32_t>(i + 1)) == "THINGS") {
+        const int skip = PlainSkip(wad.LumpName(static_cast<std::int32_t>(i + 1)));
+        if ((!best || cur < *best) && skip > 0) {
             best = cur;
-            i += 10;
+            i += skip;
         }
     }
     return best;
@@ -81,8 +91,21 @@ void CompareScans(const kb::clsWad& wad, const std::string& path) {
     if (wad.LastLump() > 100'000) {
         return;
     }
-    if (kb::MapNames(path, 1 << 20).Names != PlainMapNames(wad) ||
-        kb::LowestMap(path) != PlainLowestMap(wad)) {
+    const std::vector<std::string> names = kb::MapNames(path, 1 << 20).Names;
+    const std::vector<std::string> plainNames = PlainMapNames(wad);
+    const std::optional<std::string> lowest = kb::LowestMap(path);
+    const std::optional<std::string> plainLowest = PlainLowestMap(wad);
+    if (names != plainNames || lowest != plainLowest) {
+        std::fprintf(stderr, "maps:");
+        for (const std::string& name : names) {
+            std::fprintf(stderr, " %s", name.c_str());
+        }
+        std::fprintf(stderr, "\nplain:");
+        for (const std::string& name : plainNames) {
+            std::fprintf(stderr, " %s", name.c_str());
+        }
+        std::fprintf(stderr, "\nlowest: %s, plain: %s\n", lowest.value_or("-").c_str(),
+                     plainLowest.value_or("-").c_str());
         std::abort();
     }
 }

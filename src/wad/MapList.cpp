@@ -31,15 +31,13 @@ inline bool MayBeMapLump(const std::uint8_t* name) {
 // The lumps to pass over when the lump is the first of a map (THINGS or
 // TEXTMAP), else 0.
 std::int64_t MapSkipAfter(const std::uint8_t* name) {
-    // Nearly always spelled so; only padding in front needs cleaning.
+    // Nearly always spelled so; anything else (padding with spaces, in
+    // front or behind) is cleaned first.
     if (std::memcmp(name, "THINGS\0\0", kWadNameSize) == 0) {
         return kMapSkip;
     }
     if (std::memcmp(name, "TEXTMAP\0", kWadNameSize) == 0) {
         return kTextMapSkip;
-    }
-    if (name[0] == 'T') {
-        return 0;
     }
     char buffer[kWadNameSize];
     const std::string_view clean = CleanEntryName(name, buffer);
