@@ -33,7 +33,11 @@ std::string EscapedValue(std::string_view Text) {
             value += c;
         }
     }
-    // A leading space would be taken for the space after "=".
+    // A leading space would be taken for the space after "=", and readers
+    // that trim lines would drop a trailing one.
+    if (!value.empty() && value.back() == ' ') {
+        value.replace(value.size() - 1, 1, "\\s");
+    }
     if (!value.empty() && value.front() == ' ') {
         value.replace(0, 1, "\\s");
     }

@@ -177,6 +177,20 @@ TEST(DesktopEntry, ValidatesAndItsExecGivesBackTheSameArgv) {
     EXPECT_EQ(KeyOf(entry, "Path"), dir.file("Spiele \"é\" $x\\\\y"));
 }
 
+TEST(DesktopEntry, SpacesAtTheEndsOfAFolderAreKept) {
+    TempDir dir;
+    const std::string folder = dir.file("games ");
+    const StartPlan plan{"/usr/games/chocolate-doom", {"-iwad", "x.wad"}, folder + "/"};
+    const std::string entry = DesktopEntryText("Game", plan);
+    // Readers trim what stands at the end of a line, so the space is escaped.
+    EXPECT_EQ(KeyOf(entry, "Path"), dir.file("games\\s"));
+    const std::string file = dir.file("kestrelbay-test.desktop");
+    ASSERT_FALSE(WriteWholeFile(file, entry, 0644));
+    const std::string validate =
+        "desktop-file-validate '" + file + "' > " + dir.file("out") + " 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << ReadFile(dir.file("out")) << entry;
+}
+
 TEST(DesktopEntry, FileNamesOfOtherScriptsStayApartAndLongTitlesFit) {
     struct Case {
         std::string game;
