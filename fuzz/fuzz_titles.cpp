@@ -4,6 +4,7 @@
 // its titles and lowest map. Everything must end, and no title may pass the
 // limits. The bytes live in an in-memory file, rewritten per input.
 
+#include "MemoryFile.h"
 #include "maptitles/TitleLimits.h"
 #include "maptitles/TitleLookup.h"
 
@@ -12,35 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-int File() {
-    static const int fd = [] {
-        const int created = ::memfd_create("fuzz_titles", MFD_CLOEXEC);
-        if (created < 0) {
-            std::abort();
-        }
-        return created;
-    }();
-    return fd;
-}
-
-void Put(const std::uint8_t* data, std::size_t size) {
-    if (::ftruncate(File(), 0) != 0) {
-        std::abort();
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::pwrite(File(), data + done, size - done, static_cast<off_t>(done));
-        if (put <= 0) {
-            std::abort();
-        }
-        done += static_cast<std::size_t>(put);
-    }
-}
 
 const kb::TitleTable& Table() {
     // The games' own level names, so that Text blocks have something to match.
@@ -78,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(kb::TitlesOfFile(texts, kb::Mission::Doom2, Table().BuiltIn(kb::Mission::Doom2)));
     }
 
-    Put(data, size);
-    const std::string path = "/proc/self/fd/" + std::to_string(File());
+    static const kb::fuzz::MemoryFile file("fuzz_titles");
+    const std::string path = file.Put(data, size);
     const kb::TitledMaps listed = kb::ListTitledMaps(path, {path}, Table());
     if (listed.Titles.size() != listed.Maps.Names.size()) {
         std::abort();

@@ -5,6 +5,7 @@
 // pieces, must agree with the scans written plainly over the lumps of the
 // opened WAD. The bytes live in an in-memory file, rewritten per input.
 
+#include "MemoryFile.h"
 #include "wad/MapList.h"
 #include "wad/clsWad.h"
 
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,31 +24,6 @@ public:
     void SetMaps(kb::MapListing Maps) override { count = Maps.Names.size(); }
     std::size_t count = 0;
 };
-
-int File() {
-    static const int fd = [] {
-        const int created = ::memfd_create("fuzz_wad", MFD_CLOEXEC);
-        if (created < 0) {
-            std::abort();
-        }
-        return created;
-    }();
-    return fd;
-}
-
-void Put(const std::uint8_t* data, std::size_t size) {
-    if (::ftruncate(File(), 0) != 0) {
-        std::abort();
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::pwrite(File(), data + done, size - done, static_cast<off_t>(done));
-        if (put <= 0) {
-            std::abort();
-        }
-        done += static_cast<std::size_t>(put);
-    }
-}
 
 // What follows a map's marker, and how many lumps after the marker are
 // never markers: ten after THINGS, only TEXTMAP itself after a text (UDMF)
@@ -135,8 +109,8 @@ void Inspect(kb::clsWad& wad, bool readLumps) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Put(data, size);
-    const std::string path = "/proc/self/fd/" + std::to_string(File());
+    static const kb::fuzz::MemoryFile file("fuzz_wad");
+    const std::string path = file.Put(data, size);
 
     CountingBox box;
     kb::FillMapList(path, box);

@@ -3,11 +3,11 @@
 // lump as plain text, WADs holding them (by our own WAD writer) and a pk3
 // (by libzip), so that the fuzzer starts from every format it reads.
 
+#include "launch/WriteFile.h"
 #include "wad/clsWad.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +26,6 @@ const std::vector<std::pair<std::string, std::string>> kLumps = {
                  "Thing 1 (Zombieman)\nHit points = 20\n"},
     {"LANGUAGE", "[enu default]\nHUSTR_1 = \"level 1: \" \"the gate\";\n[fr]\nHUSTR_1 = \"x\";\n"},
 };
-
-bool Spill(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 bool MakeWad(const std::string& path) {
     kb::clsWad wad;
@@ -88,7 +82,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     bool ok = true;
     for (const auto& [name, text] : kLumps) {
-        ok = Spill(folder + "/" + name, text) && ok;
+        ok = !kb::WriteWholeFile(folder + "/" + name, text, 0644) && ok;
     }
     ok = MakeWad(folder + "/titles.wad") && ok;
     ok = MakePk3(folder + "/titles.pk3") && ok;

@@ -2,6 +2,7 @@
 // Writes the seed WADs for fuzz_wad into the folder given: whole WADs with
 // maps made by our own writer, and damaged variants of them.
 
+#include "launch/WriteFile.h"
 #include "wad/LittleEndian.h"
 #include "wad/clsWad.h"
 
@@ -17,12 +18,6 @@ namespace {
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool Spill(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 void Patch32(std::string& bytes, std::size_t at, std::int32_t value) {
@@ -68,11 +63,13 @@ int main(int argc, char** argv) {
     const std::string whole = Slurp(dir + "/seed-short-map.wad");
     std::string variant = whole;
     Patch32(variant, 4, 1000); // a directory running past the end
-    bool written = Spill(dir + "/seed-past-end.wad", variant);
+    bool written = !kb::WriteWholeFile(dir + "/seed-past-end.wad", variant, 0644);
     variant = whole;
     Patch32(variant, 4, -1); // no directory yet
-    written = Spill(dir + "/seed-unfinished.wad", variant) && written;
-    written = Spill(dir + "/seed-truncated.wad", whole.substr(0, whole.size() - 5)) && written;
+    written = !kb::WriteWholeFile(dir + "/seed-unfinished.wad", variant, 0644) && written;
+    written =
+        !kb::WriteWholeFile(dir + "/seed-truncated.wad", whole.substr(0, whole.size() - 5), 0644) &&
+        written;
     if (!written) {
         std::fprintf(stderr, "make_wad_seeds: cannot write into %s\n", dir.c_str());
         return 1;
