@@ -203,8 +203,6 @@ private:
     // Drag events over the files list and the game box; true when used up.
     bool FileListDragEvent(QEvent* event);
     bool GameBoxDragEvent(QEvent* event);
-    // The local files of a drop, or a refusal shown and nothing.
-    std::optional<std::vector<std::string>> DroppedFiles(const QMimeData* Data);
     void InsertFiles(int Row, const std::vector<std::string>& Paths);
     // Moves an entry of the files list, and its file in the load order.
     void MoveFile(int From, int To);
