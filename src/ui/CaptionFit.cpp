@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -38,6 +39,23 @@ int GroupBoxTitleLeft(const QGroupBox& box) {
         .left();
 }
 
+// Where a check box draws its caption, and where a closed drop-down box draws
+// its entry.
+QRect CheckBoxContents(const QCheckBox& check) {
+    QStyleOptionButton option;
+    option.initFrom(&check);
+    option.text = check.text();
+    return check.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &check);
+}
+
+QRect ComboBoxEditField(const QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                       &box);
+}
+
 } // namespace
 
 int CaptionRoom(const QWidget& control) {
@@ -50,10 +68,7 @@ int CaptionRoom(const QWidget& control) {
         return label->contentsRect().width() - 2 * label->margin() - indent;
     }
     if (const auto* check = qobject_cast<const QCheckBox*>(&control)) {
-        QStyleOptionButton option;
-        option.initFrom(check);
-        option.text = check->text();
-        return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+        return CheckBoxContents(*check).width();
     }
     if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
         // What the style adds around a caption when it sizes a button itself.
@@ -65,12 +80,7 @@ int CaptionRoom(const QWidget& control) {
         return box->width() - 2 * std::max(0, GroupBoxTitleLeft(*box));
     }
     if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = box->isEditable();
-        return box->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-            .width();
+        return ComboBoxEditField(*box).width();
     }
     return -1;
 }
@@ -80,10 +90,7 @@ int CaptionRoomHeight(const QWidget& control) {
         return label->contentsRect().height() - 2 * label->margin();
     }
     if (const auto* check = qobject_cast<const QCheckBox*>(&control)) {
-        QStyleOptionButton option;
-        option.initFrom(check);
-        option.text = check->text();
-        return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).height();
+        return CheckBoxContents(*check).height();
     }
     if (qobject_cast<const PictureButton*>(&control) != nullptr) {
         return -1;
@@ -93,12 +100,7 @@ int CaptionRoomHeight(const QWidget& control) {
                2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
     }
     if (const auto* box = qobject_cast<const QComboBox*>(&control)) {
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = box->isEditable();
-        return box->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-            .height();
+        return ComboBoxEditField(*box).height();
     }
     return -1;
 }

@@ -70,24 +70,26 @@ public:
         }
         const auto row = static_cast<std::size_t>(index.row());
         const bool note = row == maps_.Names.size();
+        if (note) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole) {
+                return QStringLiteral("(more maps in the WAD than the list can hold)");
+            }
+            return {};
+        }
         switch (role) {
         case Qt::DisplayRole:
-            return note ? QStringLiteral("(more maps in the WAD than the list can hold)")
-                        : Shown(row);
+            return Shown(row);
         case Qt::EditRole:
             // What an editable box puts into its line: the name alone, so
             // that choosing, typing and the name Run passes on stay as they
             // are without titles.
-            return note ? QStringLiteral("(more maps in the WAD than the list can hold)")
-                        : ToQt(maps_.Names[row]);
-        case Qt::UserRole:
+            return ToQt(maps_.Names[row]);
+        case Qt::UserRole: {
             // Kept as bytes, which a name that is no valid text would not
             // survive a round trip through.
-            if (!note) {
-                const std::string& name = maps_.Names[row];
-                return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
-            }
-            return {};
+            const std::string& name = maps_.Names[row];
+            return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
+        }
         default:
             return {};
         }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FileDrop.h"
 
+#include "desktop/Desktop.h"
 #include "ui/QtText.h"
 
 #include <QByteArray>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
@@ -25,6 +27,42 @@ std::vector<DroppedItem> DroppedItems(const QMimeData& Data) {
                                           : DroppedItem{false, FromQt(url.toDisplayString())});
     }
     return items;
+}
+
+bool HasFiles(const QMimeData* Data) {
+    return Data != nullptr && Data->hasUrls();
+}
+
+void AcceptFileDrag(QDragMoveEvent& Event) {
+    if (HasFiles(Event.mimeData())) {
+        Event.setDropAction(Qt::CopyAction);
+        Event.accept();
+    } else {
+        Event.ignore();
+    }
+}
+
+bool TakeFileDrop(QDropEvent& Event) {
+    if (!HasFiles(Event.mimeData())) {
+        return false;
+    }
+    Event.setDropAction(Qt::CopyAction);
+    Event.accept();
+    return true;
+}
+
+std::optional<std::vector<std::string>> DroppedPaths(const QMimeData& Data, Desktop& desktop) {
+    std::vector<DroppedItem> items = DroppedItems(Data);
+    if (const auto refusal = RefuseDrop(items)) {
+        desktop.MessageBox(*refusal, MessageIcon::Exclamation);
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    paths.reserve(items.size());
+    for (DroppedItem& item : items) {
+        paths.push_back(std::move(item.Text));
+    }
+    return paths;
 }
 
 } // namespace kb

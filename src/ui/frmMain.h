@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +31,6 @@ class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QMimeData;
 class QMenu;
 class QPushButton;
 
@@ -203,8 +201,6 @@ private:
     // Drag events over the files list and the game box; true when used up.
     bool FileListDragEvent(QEvent* event);
     bool GameBoxDragEvent(QEvent* event);
-    // The local files of a drop, or a refusal shown and nothing.
-    std::optional<std::vector<std::string>> DroppedFiles(const QMimeData* Data);
     void InsertFiles(int Row, const std::vector<std::string>& Paths);
     // Moves an entry of the files list, and its file in the load order.
     void MoveFile(int From, int To);

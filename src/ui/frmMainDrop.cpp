@@ -54,10 +54,6 @@ int RowOf(const QMimeData* data) {
     return number ? row : -1;
 }
 
-bool HasFiles(const QMimeData* data) {
-    return data != nullptr && data->hasUrls();
-}
-
 // Where a drop at `at` puts new entries: before the entry under it, after
 // it when in its lower half, at the end below the last one.
 int DropRow(const QListWidget& list, QPoint at) {
@@ -67,16 +63,6 @@ int DropRow(const QListWidget& list, QPoint at) {
     }
     const QRect rect = list.visualRect(under);
     return at.y() >= rect.center().y() ? under.row() + 1 : under.row();
-}
-
-// Files are taken as a copy; anything else is not taken.
-void AcceptFiles(QDragMoveEvent* event) {
-    if (HasFiles(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
 }
 
 template <typename Event>
@@ -92,19 +78,6 @@ void frmMain::ConnectDrops() {
     lstFiles->installEventFilter(this); // Alt+Up, Alt+Down
     cmbIWADs->setAcceptDrops(true);
     cmbIWADs->installEventFilter(this);
-}
-
-std::optional<std::vector<std::string>> frmMain::DroppedFiles(const QMimeData* Data) {
-    std::vector<DroppedItem> items = DroppedItems(*Data);
-    if (const auto refusal = RefuseDrop(items)) {
-        desktop_.MessageBox(*refusal, MessageIcon::Exclamation);
-        return std::nullopt;
-    }
-    std::vector<std::string> paths;
-    for (DroppedItem& item : items) {
-        paths.push_back(std::move(item.Text));
-    }
-    return paths;
 }
 
 bool frmMain::FileListDragEvent(QEvent* event) {
@@ -156,12 +129,10 @@ bool frmMain::FileListDragEvent(QEvent* event) {
             drop->acceptProposedAction();
             return true;
         }
-        if (!HasFiles(data)) {
+        if (!TakeFileDrop(*drop)) {
             return true;
         }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        if (const auto paths = DroppedFiles(data)) {
+        if (const auto paths = DroppedPaths(*data, desktop_)) {
             InsertFiles(row, *paths);
         }
         return true;
@@ -229,24 +200,15 @@ void frmMain::MoveFile(int From, int To) {
 bool frmMain::GameBoxDragEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (HasFiles(drag->mimeData())) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+    case QEvent::DragMove:
+        AcceptFileDrag(*static_cast<QDragMoveEvent*>(event));
         return true;
-    }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!HasFiles(drop->mimeData())) {
+        if (!TakeFileDrop(*drop)) {
             return true;
         }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        const auto paths = DroppedFiles(drop->mimeData());
+        const auto paths = DroppedPaths(*drop->mimeData(), desktop_);
         if (!paths || forms_.Setup == nullptr) {
             return true;
         }
@@ -262,21 +224,19 @@ bool frmMain::GameBoxDragEvent(QEvent* event) {
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {
-    AcceptFiles(event);
+    AcceptFileDrag(*event);
 }
 
 void frmMain::dragMoveEvent(QDragMoveEvent* event) {
-    AcceptFiles(event);
+    AcceptFileDrag(*event);
 }
 
 void frmMain::dropEvent(QDropEvent* event) {
-    if (!HasFiles(event->mimeData())) {
+    if (!TakeFileDrop(*event)) {
         event->ignore();
         return;
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    const auto paths = DroppedFiles(event->mimeData());
+    const auto paths = DroppedPaths(*event->mimeData(), desktop_);
     if (!paths) {
         return;
     }

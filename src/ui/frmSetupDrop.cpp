@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Game WADs dropped from the file manager onto the setup dialog's game list.
 
-#include "config/modDefinitions.h"
-#include "desktop/Desktop.h"
-#include "launch/DroppedFiles.h"
 #include "ui/FileDrop.h"
 #include "ui/frmSetup.h"
 
 #include <QDropEvent>
-#include <QMimeData>
 #include <QTreeWidget>
 
 namespace kb {
@@ -19,33 +15,17 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (drag->mimeData()->hasUrls()) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            drag->ignore();
-        }
+    case QEvent::DragMove:
+        AcceptFileDrag(*static_cast<QDragMoveEvent*>(event));
         return true;
-    }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!drop->mimeData()->hasUrls()) {
+        if (!TakeFileDrop(*drop)) {
             return true;
         }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        const std::vector<DroppedItem> items = DroppedItems(*drop->mimeData());
-        if (const auto refusal = RefuseDrop(items)) {
-            desktop_.MessageBox(*refusal, MessageIcon::Exclamation);
-            return true;
+        if (const auto paths = DroppedPaths(*drop->mimeData(), desktop_)) {
+            AddGameWads(*paths);
         }
-        std::vector<std::string> paths;
-        for (const DroppedItem& item : items) {
-            paths.push_back(item.Text);
-        }
-        AddGameWads(paths);
         return true;
     }
     default:
