@@ -4,6 +4,7 @@
 # WAD files, the icon in the hicolor theme, AppStream metadata naming the
 # licence, the manual page, the changelog and the copyright file, and the
 # desktop entry, the metadata and the manual page pass their checkers.
+set -euo pipefail
 source "$(dirname "$0")/base.sh"
 : "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
 need_tools desktop-file-validate appstreamcli man

@@ -3,6 +3,7 @@
 # The Debian package from cpack -G DEB as Debian's own checker sees it, with
 # its pedantic and informational tags: no error, no warning and no
 # hardening tag. Every tag it reports is shown.
+set -euo pipefail
 source "$(dirname "$0")/base.sh"
 : "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
 need_tools lintian dpkg-shlibdeps
