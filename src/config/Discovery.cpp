@@ -226,7 +226,8 @@ std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::stri
     return text;
 }
 
-std::vector<std::string> FindIWads(const std::vector<std::string>& Folders) {
+std::vector<std::string> FindIWads(const std::vector<std::string>& Folders,
+                                   const std::unordered_set<std::string>& Known) {
     std::vector<std::string> found;
     FileIds seenFolders;
     FileIds seenFiles;
@@ -251,13 +252,20 @@ std::vector<std::string> FindIWads(const std::vector<std::string>& Folders) {
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             // Only a regular file, or a link to one, is opened; a file met
-            // before under another name is not opened again.
+            // before under another name, or listed already, is not opened.
             if (::fstatat(fd, name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode) ||
-                seenFiles.contains({info.st_dev, info.st_ino}) || !IsGameWadAt(fd, name)) {
+                seenFiles.contains({info.st_dev, info.st_ino})) {
                 continue;
             }
-            seenFiles.insert({info.st_dev, info.st_ino});
-            found.push_back(JoinPath(folder, name));
+            std::string path = JoinPath(folder, name);
+            if (Known.contains(path)) {
+                seenFiles.insert({info.st_dev, info.st_ino});
+                continue;
+            }
+            if (IsGameWadAt(fd, name)) {
+                seenFiles.insert({info.st_dev, info.st_ino});
+                found.push_back(std::move(path));
+            }
         }
         ::closedir(dir);
     }
@@ -287,10 +295,7 @@ bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders)
         known.insert(removed);
     }
     bool allAdded = true;
-    for (std::string& path : FindIWads(Folders)) {
-        if (known.contains(path)) {
-            continue;
-        }
+    for (std::string& path : FindIWads(Folders, known)) {
         if (State.IWads.size() >= kMostIWads) {
             allAdded = false;
             break;

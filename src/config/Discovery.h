@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kb {
@@ -74,8 +75,10 @@ std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::stri
 // Folder by folder, file names in byte order; a folder or a file reached
 // twice (the same file on the same device) is taken the first time. Folders
 // that cannot be read are skipped. Only regular files, or links to them,
-// are opened.
-std::vector<std::string> FindIWads(const std::vector<std::string>& Folders);
+// are opened. A path in Known is neither opened nor returned, though the
+// file it leads to counts as met.
+std::vector<std::string> FindIWads(const std::vector<std::string>& Folders,
+                                   const std::unordered_set<std::string>& Known = {});
 
 // The title to suggest for a game WAD: AutoDetect's entry for its file name in
 // lower case, else the file name itself. A "|" would split the stored entry,

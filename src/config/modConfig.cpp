@@ -141,6 +141,10 @@ std::error_code MakeFolders(const std::string& Folder) {
 
 // The list node under Key, emptied. A missing key or one holding something
 // else gets a new node, in the key's place when it exists, else at the end.
+// The lists StoreLists empties and fills again in place, each through
+// EmptiedList: a snapshot copies them.
+constexpr std::string_view kStoredLists[] = {"iwads", "removediwads", "engines", "pwads"};
+
 NodePtr EmptiedList(SettingsNode& Root, std::string_view Key) {
     NodePtr node = NodeOf(Root, Key);
     if (!node) {
@@ -371,7 +375,7 @@ clsConfiguration SettingsSnapshot(ProgramState& State) {
     for (const auto& [key, value] : root.Entries()) {
         const NodePtr* node = std::get_if<NodePtr>(&value);
         const std::string_view name = key;
-        const bool list = name == "iwads" || name == "engines" || name == "pwads";
+        const bool list = std::ranges::find(kStoredLists, name) != std::end(kStoredLists);
         copy->Add(name, node && *node && list ? SettingValue(CopyNode(**node)) : value);
     }
     return clsConfiguration(std::move(copy));

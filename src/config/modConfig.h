@@ -90,11 +90,11 @@ void StoreLists(ProgramState& State);
 
 // The settings as the normal end writes them (StoreLists runs first), in a
 // tree of their own that another thread may write while this one goes on.
-// Only the lists are copied: StoreLists is the one place that edits nested
-// nodes in place, and every other nested node is shared with Config (a
-// 50 MB file copies in tens of milliseconds, this in microseconds). Shared
-// nodes count their holders without atomics, so the snapshot must be
-// released on the thread that made it.
+// Only the lists StoreLists fills (removediwads among them) are copied: it
+// is the one place that edits nested nodes in place, and every other nested
+// node is shared with Config (a 50 MB file copies in tens of milliseconds,
+// this in microseconds). Shared nodes count their holders without atomics,
+// so the snapshot must be released on the thread that made it.
 clsConfiguration SettingsSnapshot(ProgramState& State);
 
 // StoreLists, then WriteConfigFile.

@@ -74,13 +74,7 @@ std::string LauncherName(const CommandPlan& Command) {
 }
 
 std::string LauncherFileName(const CommandPlan& Command) {
-    std::string name = LauncherFileName(Command.Game, Command.Map, Command.Engine);
-    if (!Command.Extra.empty()) {
-        // Before ".desktop": the extra words, made file-name safe the same way.
-        const std::string extra = LauncherFileName(Command.Extra, "", "");
-        name.insert(name.size() - 8, extra.substr(10, extra.size() - 18));
-    }
-    return name;
+    return LauncherFileName(Command.Game, Command.Map, Command.Engine, Command.Extra);
 }
 
 } // namespace kb

@@ -205,9 +205,10 @@ std::string LauncherName(std::string_view Game, std::string_view Map, std::strin
     return name;
 }
 
-std::string LauncherFileName(std::string_view Game, std::string_view Map, std::string_view Engine) {
+std::string LauncherFileName(std::string_view Game, std::string_view Map, std::string_view Engine,
+                             std::string_view Extra) {
     std::string name = "kestrelbay";
-    for (const std::string_view part : {Game, Map, Engine}) {
+    for (const std::string_view part : {Game, Map, Engine, Extra}) {
         if (const std::string slug = Slug(part); !slug.empty()) {
             name += '-' + slug;
         }

@@ -30,10 +30,12 @@ std::string DesktopEntryText(std::string_view Name, const StartPlan& Plan);
 // map.
 std::string LauncherName(std::string_view Game, std::string_view Map, std::string_view Engine);
 
-// Its file name, made of letters, digits and "-" from the same three texts:
+// Its file name, made of letters, digits and "-" from the same three texts
+// and Extra, when given:
 // "kestrelbay-freedoom-phase-2-map01-chocolate-doom.desktop". Letters of
 // other scripts come as the hex of their bytes; each text gives at most 56
 // bytes, so that the name fits a file system's limit.
-std::string LauncherFileName(std::string_view Game, std::string_view Map, std::string_view Engine);
+std::string LauncherFileName(std::string_view Game, std::string_view Map, std::string_view Engine,
+                             std::string_view Extra = {});
 
 } // namespace kb

@@ -102,10 +102,7 @@ ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const Eng
     if (!plan.Reason.empty()) {
         return {false, plan.Reason};
     }
-    if (!IsFlatpakEngine(Engine)) {
-        return StartProgram(desktop, State.ProgramFolder, EngineProgram(Engine), Arguments, kShow,
-                            Wait);
-    }
+    // What starts is the plan itself, the same the command window shows.
     return StartProgramWith(desktop, plan.Plan.Program, plan.Plan.Arguments, plan.Plan.Folder,
                             Wait);
 }

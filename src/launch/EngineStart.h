@@ -44,11 +44,12 @@ EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
                            const std::string& Arguments, const EngineFiles& Files);
 
 // Starts Engine with Arguments (an argument text, split as SplitArguments
-// does), waiting when Wait is true. An engine found nowhere is not started,
-// and the reason names its program and every folder it was looked for in. A
-// Flatpak engine starts as `flatpak run` (flatpak found on
-// State.EngineSearchPath), in its own folder, or the home folder when that
-// is gone; any other as StartProgram starts it.
+// does) exactly as PlanEngineStart plans it, with StartProgramWith's checks,
+// waiting when Wait is true. An engine found nowhere is not started, and the
+// reason names its program and every folder it was looked for in. A Flatpak
+// engine starts as `flatpak run` (flatpak found on State.EngineSearchPath),
+// in its own folder, or the home folder when that is gone; any other as
+// StartProgram would start it.
 ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
                          const std::string& Arguments, const EngineFiles& Files, bool Wait);
 

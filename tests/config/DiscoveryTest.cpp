@@ -323,6 +323,28 @@ TEST(Discovery, ARemovedGameIsNotAddedAgain) {
                                                    {"new.wad", dir.file("new.wad")}}));
 }
 
+TEST(Discovery, GamesListedOrRemovedAreNotOpenedAgainNorAddedUnderAnotherName) {
+    TempDir dir;
+    WadBuilder("IWAD").Write(dir.file("kept.wad"));
+    WadBuilder("IWAD").Write(dir.file("removed.wad"));
+    fs::create_symlink(dir.file("kept.wad"), dir.file("z-kept.wad"));
+    fs::create_symlink(dir.file("removed.wad"), dir.file("z-removed.wad"));
+    ProgramState state;
+    state.IWads.push_back({"Kept", dir.file("kept.wad")});
+    state.RemovedIWads.push_back(dir.file("removed.wad"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const char* name : {"kept.wad", "removed.wad"}) {
+        ASSERT_GE(inotify_add_watch(watch, dir.file(name).c_str(), IN_OPEN), 0);
+    }
+
+    EXPECT_TRUE(AddFoundIWads(state, {dir.str()}));
+    EXPECT_EQ(state.IWads, (std::vector<NameValue>{{"Kept", dir.file("kept.wad")}}));
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "a known game was opened";
+    close(watch);
+}
+
 TEST(Discovery, AFirstStartPrefersFreedoomPhase2ThenDoomII) {
     struct Case {
         Folders names;

@@ -216,6 +216,22 @@ TEST(ProgramSettings, ASnapshotWritesWhatSaveWritesAndKeepsItsMoment) {
     EXPECT_FALSE(snapshot.MatchesFile(folder.state.ConfigFile));
 }
 
+// The list of removed games is rebuilt in place like the others: a snapshot
+// holds its own copy.
+TEST(ProgramSettings, ASnapshotKeepsTheRemovedGamesOfItsMoment) {
+    ProgramFolder folder;
+    folder.WriteSettings("type = \"Kestrelbay Configuration file\";\r\n");
+    ASSERT_FALSE(LoadSettings(folder.state));
+    folder.state.RemovedIWads = {"/games/a.wad"};
+
+    const clsConfiguration snapshot = SettingsSnapshot(folder.state);
+    const std::string taken = snapshot.OutputConfiguration();
+    ASSERT_NE(taken.find("/games/a.wad"), std::string::npos);
+    folder.state.RemovedIWads = {"/games/b.wad", "/games/c.wad"};
+    StoreLists(folder.state);
+    EXPECT_EQ(snapshot.OutputConfiguration(), taken);
+}
+
 TEST(ProgramSettings, ListsThatAreMissingOrNoNodeCountAsEmpty) {
     struct Case {
         const char* body;

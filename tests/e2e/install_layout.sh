@@ -5,20 +5,10 @@
 # licence, the manual page, the changelog and the copyright file, and the
 # desktop entry, the metadata and the manual page pass their checkers.
 set -euo pipefail
+source "$(dirname "$0")/base.sh"
 : "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
-for tool in desktop-file-validate appstreamcli man; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: needs $tool (tools/install-deps.sh --test)"
-        exit 77
-    fi
-done
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelbay-install-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
+need_tools desktop-file-validate appstreamcli man
+make_work install
 prefix="$work/prefix"
 "${KB_CMAKE:-cmake}" --install "$KB_BUILD_DIR" --prefix "$prefix" >/dev/null
 

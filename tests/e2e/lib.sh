@@ -3,7 +3,7 @@
 # its own, in a real X server, driven with real key presses (xdotool).
 # Sourced by each test script. Exit code 77 means "skipped".
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/base.sh"
 
 : "${KB_BINARY:?KB_BINARY must name the built program}"
 if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
@@ -148,9 +148,4 @@ wait_exit() {
     wait "$app_pid" || status=$?
     app_pid=""
     [[ "$status" == "${1:-0}" ]] || fail "exit status $status, expected ${1:-0}"
-}
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
 }

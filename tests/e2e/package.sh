@@ -7,18 +7,8 @@
 # unpacked root changes, and the file reached the additional files.
 source "$(dirname "$0")/lib.sh"
 : "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
-for tool in dpkg-deb dpkg-shlibdeps file; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: needs $tool (tools/install-deps.sh --test)"
-        exit 77
-    fi
-done
-
-"${KB_CPACK:-cpack}" -G DEB --config "$KB_BUILD_DIR/CPackConfig.cmake" -B "$work/packages" \
-    >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack"; }
-packages=("$work"/packages/kestrelbay_*.deb)
-[[ ${#packages[@]} == 1 && -f "${packages[0]}" ]] || fail "no single kestrelbay_*.deb"
-deb=${packages[0]}
+need_tools dpkg-deb dpkg-shlibdeps file
+make_deb
 
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks Qt: $depends"

@@ -4,6 +4,7 @@
 // own validator.
 
 #include "TempDir.h"
+#include "launch/CommandPlan.h"
 #include "launch/DesktopEntry.h"
 #include "launch/DroppedFiles.h"
 #include "launch/ShellCommand.h"
@@ -211,6 +212,36 @@ TEST(DesktopEntry, FileNamesOfOtherScriptsStayApartAndLongTitlesFit) {
         const std::string file = LauncherFileName(test.game, test.map, "Chocolate Doom");
         EXPECT_EQ(file, test.file);
         EXPECT_FALSE(WriteWholeFile(dir.file(file), "[Desktop Entry]\n", 0644)) << file;
+    }
+}
+
+// Record's and Playback's launchers end in their extra words, so that they
+// do not replace Run's; the longest of four texts still fits.
+TEST(DesktopEntry, TheExtraWordsOfAPlanEndItsFileName) {
+    struct Case {
+        std::string game, map, engine, extra, file;
+    };
+    const std::string longest(300, 'x');
+    const std::vector<Case> cases = {
+        {"Freedoom: Phase 2", "MAP01", "Chocolate Doom", "",
+         "kestrelbay-freedoom-phase-2-map01-chocolate-doom.desktop"},
+        {"Doom", "E1M1", "Chocolate Doom", "recording a demo",
+         "kestrelbay-doom-e1m1-chocolate-doom-recording-a-demo.desktop"},
+        {"Doom", "", "X", "playing back DEMO1.LMP",
+         "kestrelbay-doom-x-playing-back-demo1-lmp.desktop"},
+        {longest, longest, longest, longest,
+         "kestrelbay-" + std::string(56, 'x') + '-' + std::string(56, 'x') + '-' +
+             std::string(56, 'x') + '-' + std::string(56, 'x') + ".desktop"},
+    };
+    TempDir dir;
+    for (const Case& test : cases) {
+        CommandPlan plan;
+        plan.Game = test.game;
+        plan.Map = test.map;
+        plan.Engine = test.engine;
+        plan.Extra = test.extra;
+        EXPECT_EQ(LauncherFileName(plan), test.file);
+        EXPECT_FALSE(WriteWholeFile(dir.file(test.file), "[Desktop Entry]\n", 0644)) << test.file;
     }
 }
 
