@@ -37,6 +37,18 @@ struct EngineInfo {
     // The engine's Flathub application id ("" when it has none): without a
     // program of its own it may be installed as a Flatpak.
     std::string Flatpak;
+    // Where the engine keeps its saves and how it loads one, "" where the
+    // engine file does not say (then nothing is added to its command line):
+    // the switch that names the save folder ("-savedir"), the switch that
+    // loads a save at start ("-loadgame"), whether that switch takes the
+    // save's file name relative to the save folder (otherwise its slot
+    // number), and the pattern of the save files' names ("doomsav*.dsg").
+    std::string SaveFolderSwitch;
+    std::string LoadGameSwitch;
+    bool LoadGameByFile = false;
+    std::string SaveFilePattern;
+    // The switch that names the engine's own configuration file ("-config").
+    std::string ConfigSwitch;
     // Options[j]: Parameters[j] is switched on. Only the first sixteen
     // parameters can be.
     EngineOptions Options{};

@@ -50,6 +50,12 @@ struct Selection {
     bool PlayDemo = false;
     std::string PlayDemoFile; // the demo to play back
     std::string DemoFileName; // the temporary file to record into
+
+    // A preset's own places, "" for none (no switch is added): the folder
+    // the engine saves into, its configuration file, and a save to load.
+    std::string SaveFolder;
+    std::string EngineConfigFile;
+    std::string LoadSaveFile;
 };
 
 // Each routine reads only the lists it needs.
