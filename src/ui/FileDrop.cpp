@@ -4,11 +4,14 @@
 #include "desktop/Desktop.h"
 #include "ui/QtText.h"
 
+#include <utility>
+
 #include <QByteArray>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
+#include <QWidget>
 
 namespace kb {
 
@@ -63,6 +66,36 @@ std::optional<std::vector<std::string>> DroppedPaths(const QMimeData& Data, Desk
         paths.push_back(std::move(item.Text));
     }
     return paths;
+}
+
+FileDropTarget::FileDropTarget(QWidget& target, Desktop& desktop, Take take, OtherDrags others)
+    : QObject(&target), desktop_(desktop), take_(std::move(take)), others_(others) {
+    target.setAcceptDrops(true);
+    target.installEventFilter(this);
+}
+
+bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!HasFiles(drop->mimeData())) {
+        if (others_ == OtherDrags::PassOn) {
+            return false;
+        }
+        drop->ignore();
+        return true;
+    }
+    if (type != QEvent::Drop) {
+        AcceptFileDrag(*static_cast<QDragMoveEvent*>(event));
+        return true;
+    }
+    TakeFileDrop(*drop);
+    if (const auto paths = DroppedPaths(*drop->mimeData(), desktop_)) {
+        take_(*paths, drop->position().toPoint());
+    }
+    return true;
 }
 
 } // namespace kb
