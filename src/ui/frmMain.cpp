@@ -6,7 +6,6 @@
 #include "maptitles/TitleCache.h"
 #include "maptitles/TitleTable.h"
 #include "ui/Artwork.h"
-#include "ui/CaptionFit.h"
 #include "ui/Contrast.h"
 #include "ui/ControlLayout.h"
 #include "ui/FileDropPart.h"
@@ -32,15 +31,12 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStringList>
 
 namespace kb {
 
@@ -140,7 +136,7 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
 void frmMain::CreateParts() {
     // The hint line first: the parts after it see the list's mouse events
     // before it does, and may use them up.
-    hints_ = new HintLine(*this, *lblTip, *framQuickStart, kLayout, *cmdSettings, *cmbEngines);
+    new HintLine(*this, *lblTip, *framQuickStart, kLayout, *cmdSettings, *cmbEngines);
 
     loadOrder_ = new LoadOrderPart(state_, desktop_, *this,
                                    {.List = lstFiles,

@@ -40,7 +40,6 @@ struct CommandPlan;
 enum class CommandKind;
 class Desktop;
 class FileDropPart;
-class HintLine;
 class LoadOrderPart;
 class PictureButton;
 class TitleCache;
@@ -204,8 +203,8 @@ private:
     bool unloading_ = false;
     bool shownBefore_ = false;
 
-    // The parts, children of the window.
-    HintLine* hints_ = nullptr;
+    // The parts with an interface of their own (CreateParts); they are the
+    // window's children.
     LoadOrderPart* loadOrder_ = nullptr;
     FileDropPart* fileDrops_ = nullptr;
 

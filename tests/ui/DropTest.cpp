@@ -8,6 +8,7 @@
 #include "config/modConfig.h"
 #include "launch/CommandLine.h"
 #include "launch/RunProgram.h"
+#include "ui/FileDropPart.h"
 #include "ui/QtText.h"
 #include "ui/frmSetup.h"
 
@@ -130,6 +131,25 @@ TEST_F(Dropping, FilesGoIntoTheListAtTheDropPlaceInTheDroppedOrder) {
     ASSERT_TRUE(Drop(List()->viewport(), Below(), *UriList({"file://localhost" + a})));
     EXPECT_EQ(state.PWads.Items(), (Strings{a, c, d, b, a}));
     EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(Dropping, FilesHandedOverAreAddedAtTheEndAsADropDoes) {
+    StartUp();
+    Show();
+    QSignalSpy changes(window.get(), &frmMain::choicesChanged);
+    EXPECT_TRUE(window->FileDrops().AddDroppedFiles({c, d}));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(Shown(), (Strings{a, b, c, d}));
+    EXPECT_EQ(state.PWads.Items(), (Strings{a, b, c, d}));
+    EXPECT_EQ(LastDir(), dir.file("new"));
+    EXPECT_EQ(Selected(), 0);
+
+    // One that is no file here refuses them all, saying which.
+    desktop.ExpectMessageBox();
+    EXPECT_FALSE(window->FileDrops().AddDroppedFiles({a, dir.file("gone.wad")}));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "The file " + dir.file("gone.wad") + " does not exist.");
+    EXPECT_EQ(state.PWads.Items(), (Strings{a, b, c, d}));
 }
 
 TEST_F(Dropping, WhatIsNoLocalFileIsRefusedWholeWithAReasonEverywhere) {
