@@ -312,12 +312,17 @@ bool LoadOrderPart::FileListMouseEvent(QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = mouse->position().toPoint();
     const int entry = ListIndexFromPoint(*list, at);
+    if (type == QEvent::MouseButtonPress) {
+        pressedOnEntry_ = mouse->button() == Qt::LeftButton && list->indexAt(at).isValid();
+    }
     if (type == QEvent::MouseMove) {
         // The full path, which the narrow list may cut off.
         if (entry >= 0) {
             list->setToolTip(list->item(entry)->text());
         }
-        if (mouse->buttons() == Qt::NoButton) {
+        // An entry pressed may be dragged anywhere, below the last one too.
+        if (mouse->buttons() == Qt::NoButton ||
+            (pressedOnEntry_ && mouse->buttons().testFlag(Qt::LeftButton))) {
             return false;
         }
     }

@@ -101,6 +101,8 @@ private:
     Desktop& desktop_;
     QObject& window_;
     LoadOrderControls controls_;
+    // The left button went down on an entry: Qt may start dragging it.
+    bool pressedOnEntry_ = false;
 };
 
 } // namespace kb
