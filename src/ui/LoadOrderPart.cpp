@@ -54,7 +54,8 @@ int ListIndexFromPoint(const QListWidget& list, QPoint at) {
 
 LoadOrderPart::LoadOrderPart(ProgramState& state, Desktop& desktop, QObject& window,
                              const LoadOrderControls& controls)
-    : QObject(&window), state_(state), desktop_(desktop), window_(window), controls_(controls) {
+    : QObject(&window), state_(state), desktop_(desktop), window_(window), controls_(controls),
+      viewport_(controls.List->viewport()) {
     QListWidget* list = controls_.List;
     // The right button is handled on its release (FileListMouseEvent).
     list->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -64,8 +65,8 @@ LoadOrderPart::LoadOrderPart(ProgramState& state, Desktop& desktop, QObject& win
     list->setDragDropMode(QAbstractItemView::InternalMove);
     list->setDefaultDropAction(Qt::MoveAction);
     connect(list->model(), &QAbstractItemModel::rowsMoved, this, &LoadOrderPart::RowsMoved);
-    list->installEventFilter(this);             // Alt+Up, Alt+Down
-    list->viewport()->installEventFilter(this); // the mouse
+    list->installEventFilter(this);      // Alt+Up, Alt+Down
+    viewport_->installEventFilter(this); // the mouse
 
     connect(list, &QListWidget::itemSelectionChanged, this, &LoadOrderPart::UpdateFileControls);
     connect(list, &QListWidget::itemDoubleClicked, this, &LoadOrderPart::lstFiles_DblClick);
@@ -272,7 +273,9 @@ bool LoadOrderPart::eventFilter(QObject* watched, QEvent* event) {
     if (watched == controls_.List && FileListKey(event)) {
         return true;
     }
-    if (watched == controls_.List->viewport() && FileListMouseEvent(event)) {
+    // The viewport as it was given: the list may be half destroyed by now,
+    // with the window, when its viewport's last events come.
+    if (watched == viewport_ && FileListMouseEvent(event)) {
         return true;
     }
     return QObject::eventFilter(watched, event);

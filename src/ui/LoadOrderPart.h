@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QModelIndex;
 class QPushButton;
+class QWidget;
 
 namespace kb {
 
@@ -101,6 +102,7 @@ private:
     Desktop& desktop_;
     QObject& window_;
     LoadOrderControls controls_;
+    QWidget* viewport_; // the list's
     // The left button went down on an entry: Qt may start dragging it.
     bool pressedOnEntry_ = false;
 };
