@@ -6,14 +6,19 @@
 #include "maptitles/TitleCache.h"
 #include "maptitles/TitleTable.h"
 #include "ui/Artwork.h"
-#include "ui/CaptionFit.h"
 #include "ui/Contrast.h"
 #include "ui/ControlLayout.h"
+#include "ui/FileDropPart.h"
 #include "ui/FixedDialog.h"
+#include "ui/Forms.h"
+#include "ui/HintLine.h"
+#include "ui/LoadOrderPart.h"
 #include "ui/MakeControl.h"
 #include "ui/PictureButton.h"
 #include "ui/SharedFont.h"
+#include "ui/SinglePress.h"
 #include "ui/Twips.h"
+#include "ui/frmSetup.h"
 
 #include <array>
 #include <initializer_list>
@@ -26,15 +31,12 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStringList>
 
 namespace kb {
 
@@ -88,38 +90,6 @@ constexpr std::array kLayout{
 constexpr int kClientWidth = 7695;
 constexpr int kClientHeight = 6795;
 
-struct FixedHint {
-    const char* control;
-    const char* text;
-};
-
-// The hint line's texts. "Settings..." is not here: its text names the
-// selected engine and is built on every move.
-constexpr std::array kHints{
-    FixedHint{"cmdLaunch", "Launch the engine with the selected game."},
-    FixedHint{"cmdSetup", "Setup your game WADs, engines and preferences."},
-    FixedHint{"cmdAbout", "About Kestrelbay."},
-    FixedHint{"cmdExit", "Exit Kestrelbay."},
-    FixedHint{"lstFiles",
-              "The list of additional files that will be used for this Quick Start session."},
-    FixedHint{"cmdAdd", "Add a file to the file list."},
-    FixedHint{"cmdRemove", "Remove the selected file(s) from the file list."},
-    FixedHint{"cmdClear", "Clear the entire file list."},
-    FixedHint{"cmdGetMapLump", "Use the lowest available map in the selected WAD file."},
-    FixedHint{"cmdShowTextFile", "Display the accompanying text file of the selected WAD."},
-    FixedHint{"txtParameters", "The additional command line parameters that will be used for "
-                               "this Quick Start session."},
-    FixedHint{"chkNoMonsters", "Quick Start without any monsters at all."},
-    FixedHint{"chkFastMonsters", "Quick Start with fast monster behaviour."},
-    FixedHint{"chkRespawnMonsters",
-              "Quick Start with monsters that will respawn after they have died."},
-    FixedHint{"chkDeathmatch", "Quick Start in deathmatch mode."},
-    FixedHint{"cmdDemo", "Quick Start the game and record a demo of it."},
-    FixedHint{"cmdPlayBack", "Play back a demo with the current Quick Start settings."},
-    FixedHint{"cmdRun",
-              "Quick Start the game with the selected files, parameters, map and skill level."},
-};
-
 constexpr std::array kSkills{
     "I'm too young to die! (1)", "Hey, not too rough. (2)", "Hurt me plenty. (3)",
     "Ultra-Violence! (4)",       "NIGHTMARE! (5)",
@@ -147,25 +117,67 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
     CreateControls();
     LayOut(LayoutFactor(*this));
     SetTabOrder();
-    SetUpHints();
     MarkDynamicTexts();
 
     cmdRun->setDefault(true);
-    // Every button sees its keys here first (eventFilter), the window the
-    // keys no control takes.
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        button->installEventFilter(this);
-    }
+    PressOncePerReturn(*this);
+    // The window's own paints (eventFilter).
     installEventFilter(this);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    CreateParts();
     ConnectQuickStart();
     ConnectMaps();
-    ConnectFiles();
     ConnectDialogs();
     ConnectDemos();
     ConnectCommand();
-    ConnectDrops();
     cmbEngines->setFocus();
+}
+
+void frmMain::CreateParts() {
+    // The hint line first: the parts after it see the list's mouse events
+    // before it does, and may use them up.
+    new HintLine(*this, *lblTip, *framQuickStart, kLayout, *cmdSettings, *cmbEngines);
+
+    loadOrder_ = new LoadOrderPart(state_, desktop_, *this,
+                                   {.List = lstFiles,
+                                    .Add = cmdAdd,
+                                    .Remove = cmdRemove,
+                                    .Clear = cmdClear,
+                                    .FirstMap = cmdGetMapLump,
+                                    .TextFile = cmdShowTextFile,
+                                    .Menu = mnuFileList,
+                                    .UseFirstMap = itmUseFirstMap,
+                                    .ViewText = itmViewText,
+                                    .Engines = cmbEngines});
+    connect(loadOrder_, &LoadOrderPart::filesChanged, this, &frmMain::RefreshMapTitles);
+    connect(loadOrder_, &LoadOrderPart::useFirstMapRequested, this, &frmMain::itmUseFirstMap_Click);
+    connect(loadOrder_, &LoadOrderPart::choicesChanged, this, &frmMain::choicesChanged);
+
+    fileDrops_ =
+        new FileDropPart(state_, desktop_, *this, *lstFiles, *loadOrder_, *cmbIWADs, *cmbEngines);
+    connect(fileDrops_, &FileDropPart::gamesAdded, this, [this] {
+        if (forms_.Setup != nullptr) {
+            forms_.Setup->SetupLists();
+        }
+        SetupLists();
+        SelectEntry(cmbIWADs, state_.IWadCount() - 1);
+    });
+    // Played back as if chosen in Playback's chooser.
+    connect(fileDrops_, &FileDropPart::demoDropped, this, [this](const std::string& Path) {
+        PlayDemoFile = Path;
+        RecordDemo = false;
+        PlayDemo = true;
+        emit choicesChanged();
+        RunGame();
+    });
+}
+
+void frmMain::FillFileList() {
+    loadOrder_->FillFileList();
+}
+
+int frmMain::SelectedFile() const {
+    return loadOrder_->SelectedFile();
 }
 
 frmMain::~frmMain() {
@@ -361,50 +373,11 @@ void frmMain::SetTabOrder() {
     }
 }
 
-void frmMain::SetUpHints() {
-    // A move resolves to the nearest named control above the widget under the
-    // pointer. Controls without a hint keep the last one standing.
-    for (const ControlPlace& place : kLayout) {
-        if (auto* control = findChild<QWidget*>(QString::fromLatin1(place.name))) {
-            hintRoles_.insert(control, HintRole::Keeps);
-        }
-    }
-    hintRoles_.insert(this, HintRole::Clears);
-    hintRoles_.insert(framQuickStart, HintRole::Clears);
-
-    std::vector<QWidget*> tracked{this, framQuickStart, cmdSettings};
-    for (const FixedHint& hint : kHints) {
-        tracked.push_back(findChild<QWidget*>(QString::fromLatin1(hint.control)));
-    }
-    for (QWidget* widget : tracked) {
-        Q_ASSERT(widget != nullptr);
-        if (widget != this && widget != framQuickStart) {
-            hintRoles_.insert(widget, HintRole::Shows);
-        }
-        // Inner parts too (the list's viewport and scroll bars): the pointer
-        // is over them, not over the control itself.
-        QList<QWidget*> parts{widget};
-        if (widget != this && widget != framQuickStart) {
-            parts += widget->findChildren<QWidget*>();
-        }
-        for (QWidget* part : parts) {
-            part->setMouseTracking(true);
-            part->installEventFilter(this);
-        }
-    }
-}
-
 void frmMain::MarkDynamicTexts() {
     // The boxes list engines, games and maps from the records.
     for (QComboBox* box : {cmbEngines, cmbIWADs, cmbMaps}) {
         MarkDynamicText(*box);
     }
-    // The hint line is empty now but shows each fixed hint in turn.
-    QStringList hints;
-    for (const FixedHint& hint : kHints) {
-        hints << QString::fromLatin1(hint.text);
-    }
-    SetFixedTexts(*lblTip, hints);
 }
 
 void frmMain::SetBannerTexts() {
@@ -449,86 +422,10 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        // A Return key held down would press the button again with every
-        // repeat, starting the engine some 25 times a second: one press,
-        // one start.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            return true;
-        }
-    }
-    if ((watched == lstFiles->viewport() || watched == lstFiles) && FileListDragEvent(event)) {
-        return true;
-    }
-    if (watched == cmbIWADs && GameBoxDragEvent(event)) {
-        return true;
-    }
-    if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
-        return true;
-    }
     if (watched == this && event->type() == QEvent::Paint) {
         MapTitlesAfterPaint();
     }
-    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        // Moves over a disabled button reach its parent: find what lies there.
-        QWidget* under = widget->childAt(at);
-        HintAt(under != nullptr ? under : widget);
-    }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmMain::HintAt(QWidget* widget) {
-    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        const auto found = hintRoles_.constFind(w);
-        if (found == hintRoles_.constEnd()) {
-            continue;
-        }
-        switch (*found) {
-        case HintRole::Clears:
-            ShowTip(QString());
-            break;
-        case HintRole::Shows:
-            ShowTip(HintOf(w));
-            break;
-        case HintRole::Keeps:
-            break;
-        }
-        return;
-    }
-}
-
-QString frmMain::HintOf(const QWidget* control) const {
-    if (control == cmdSettings) {
-        return QStringLiteral("Adjust ") + cmbEngines->currentText() +
-               QStringLiteral("'s options.");
-    }
-    for (const FixedHint& hint : kHints) {
-        if (control->objectName() == QLatin1String(hint.control)) {
-            return QString::fromLatin1(hint.text);
-        }
-    }
-    return QString();
-}
-
-void frmMain::ShowTip(const QString& Text) {
-    if (lblTip->text() == Text) {
-        return;
-    }
-    lblTip->setText(Text);
-    // The fixed hints fit in the window's font. An engine name may make the
-    // Settings hint longer: the line then narrows for it, since a hint is
-    // there to be read whole.
-    const QFont fitting = FittingFont(font(), Text, CaptionRoom(*lblTip));
-    if (fitting == font()) {
-        if (lblTip->testAttribute(Qt::WA_SetFont)) {
-            lblTip->setFont(QFont()); // the window's own again
-        }
-    } else if (fitting != lblTip->font()) {
-        lblTip->setFont(fitting);
-    }
 }
 
 } // namespace kb

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <QDialog>
-#include <QHash>
 #include <QPoint>
 #include <QString>
 
@@ -28,9 +27,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QAction;
-class QDragEnterEvent;
-class QDragMoveEvent;
-class QDropEvent;
 class QMenu;
 class QPushButton;
 
@@ -43,6 +39,8 @@ struct Selection;
 struct CommandPlan;
 enum class CommandKind;
 class Desktop;
+class FileDropPart;
+class LoadOrderPart;
 class PictureButton;
 class TitleCache;
 class TitleTable;
@@ -77,6 +75,9 @@ public:
     // What Kind's button would start now (frmMainCommand.cpp).
     CommandPlan CommandFor(CommandKind Kind) const;
 
+    // The files dropped onto the window, and what adds files as a drop does.
+    FileDropPart& FileDrops() { return *fileDrops_; }
+
 signals:
     // "Exit", Escape or any request to close the window.
     void shutDownRequested();
@@ -92,15 +93,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Demos dropped onto the window (frmMainDrop.cpp).
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
-    // What a mouse move over a widget does to the hint line.
-    enum class HintRole { Clears, Keeps, Shows };
-
     void LayOut(int factor);
     void CreateControls();
     void CreateBanner();
@@ -108,12 +102,10 @@ private:
     void CreateQuickStart();
     void CreateBottom();
     void SetTabOrder();
-    void SetUpHints();
     void MarkDynamicTexts();
-
-    void ShowTip(const QString& Text);
-    QString HintOf(const QWidget* control) const;
-    void HintAt(QWidget* widget);
+    // The parts that serve the controls: the hint line, the load order, the
+    // file drops.
+    void CreateParts();
 
     void cmdExit_Click();
     void SetBannerTexts();
@@ -174,19 +166,8 @@ private:
     void cmdDemo_Click();
     void cmdPlayBack_Click();
 
-    // The additional files list (frmMainFiles.cpp).
-    void ConnectFiles();
+    // The selected entry of the additional files list, -1 for none.
     int SelectedFile() const;
-    void SelectFile(int Index);
-    void AddFile(const std::string& Path);
-    void UpdateFileControls();
-    void cmdAdd_Click();
-    void cmdRemove_Click();
-    void cmdClear_Click();
-    void cmdShowTextFile_Click();
-    void lstFiles_DblClick();
-    // Mouse events over the list's entries; true when the event is used up.
-    bool FileListMouseEvent(QEvent* event);
 
     // The command in the open (frmMainCommand.cpp): the menu of Run and
     // Launch, Ctrl+Shift+C, the "Command line" window.
@@ -195,18 +176,6 @@ private:
     // not reach it.
     void DisconnectCommand();
     void ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At);
-
-    // Dropped files and the load order (frmMainDrop.cpp).
-    void ConnectDrops();
-    // Drag events over the files list and the game box; true when used up.
-    bool FileListDragEvent(QEvent* event);
-    bool GameBoxDragEvent(QEvent* event);
-    void InsertFiles(int Row, const std::vector<std::string>& Paths);
-    // Moves an entry of the files list, and its file in the load order.
-    void MoveFile(int From, int To);
-    void PlayDroppedDemo(const std::string& Path);
-    QPoint dragStart_;
-    int dragRow_ = -1;
 
     ProgramState& state_;
     Desktop& desktop_;
@@ -233,7 +202,11 @@ private:
 
     bool unloading_ = false;
     bool shownBefore_ = false;
-    QHash<const QWidget*, HintRole> hintRoles_;
+
+    // The parts with an interface of their own (CreateParts); they are the
+    // window's children.
+    LoadOrderPart* loadOrder_ = nullptr;
+    FileDropPart* fileDrops_ = nullptr;
 
     // Banner.
     QWidget* picTopTitle = nullptr;

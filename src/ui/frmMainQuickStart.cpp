@@ -10,6 +10,7 @@
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
+#include "ui/LoadOrderPart.h"
 #include "ui/PictureButton.h"
 #include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
@@ -91,7 +92,7 @@ void frmMain::Form_Load() {
     }
     cmbMaps->setEditText(QStringLiteral("MAP01"));
     SelectEntry(cmbMaps, StoredIndex(state_, "map"));
-    UpdateFileControls();
+    loadOrder_->UpdateFileControls();
 }
 
 void frmMain::SetupLists() {

@@ -6,8 +6,8 @@
 #include "desktop/Desktop.h"
 #include "settings/SettingValue.h"
 #include "text/AsciiText.h"
-#include "text/PathText.h"
 #include "ui/ControlLayout.h"
+#include "ui/FileDrop.h"
 #include "ui/Forms.h"
 #include "ui/MakeControl.h"
 #include "ui/QtText.h"
@@ -15,7 +15,6 @@
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
 #include "ui/modDialog.h"
-#include "wad/WadFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -160,8 +159,8 @@ void frmSetup::CreateLists() {
     SetTabOrder();
     SetFirstControl(lvwIWADs);
     connect(lvwIWADs, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdRename_Click);
-    lvwIWADs->viewport()->setAcceptDrops(true);
-    lvwIWADs->viewport()->installEventFilter(this);
+    new FileDropTarget(*lvwIWADs->viewport(), desktop_,
+                       [this](const std::vector<std::string>& Paths, QPoint) { AddGames(Paths); });
     connect(lvwEngines, &QTreeWidget::itemDoubleClicked, this, &frmSetup::cmdEngineSettings_Click);
 }
 
@@ -210,56 +209,18 @@ void frmSetup::showEvent(QShowEvent* event) {
     FixedDialog::showEvent(event);
 }
 
-std::string frmSetup::AskGameName(const std::string& Prompt, std::string Default) {
-    for (;;) {
-        std::string name = desktop_.InputBox(Prompt, "Enter a name", Default);
-        if (name.find('|') == std::string::npos) {
-            return name;
-        }
-        desktop_.MessageBox(std::string(kBarInNameMessage), MessageIcon::Exclamation);
-        Default = std::move(name);
-    }
-}
-
 void frmSetup::cmdAdd_Click() {
     const std::string path =
         ChooseOpenFile(state_, desktop_, "Please select a game WAD", kWadFilter, "", kAddFlags);
     if (path.empty()) {
         return;
     }
-    AddGameWads({path});
+    AddGames({path});
 }
 
-bool frmSetup::AddGameWads(const std::vector<std::string>& Paths) {
-    // A file without a WAD header is refused as a patch WAD is. Only the
-    // header is read: a directory claiming millions of entries costs nothing.
-    for (const std::string& path : Paths) {
-        if (!IsGameWad(path)) {
-            desktop_.MessageBox(std::string(kPatchWadMessage), MessageIcon::Exclamation);
-            return false;
-        }
-    }
-    bool added = false;
-    for (const std::string& path : Paths) {
-        const std::optional<SettingValue> known =
-            state_.AutoDetect.ReadSetting(AsciiLower(NamePart(path)));
-        const std::string suggestion = known ? ValueText(*known) : std::string();
-        const std::string name = AskGameName(
-            "Please enter the formal name of the game WAD " + AsciiLower(path) + ".", suggestion);
-        if (name.empty()) {
-            continue;
-        }
-        if (state_.IWads.size() >= kMostIWads) {
-            desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
-            break;
-        }
-        state_.IWads.push_back({name, path});
-        // Added by hand: start-up may find it again.
-        std::erase(state_.RemovedIWads, path);
-        added = true;
-    }
+void frmSetup::AddGames(const std::vector<std::string>& Paths) {
+    AddGameWads(state_, desktop_, Paths);
     SetupLists();
-    return added;
 }
 
 void frmSetup::cmdRemove_Click() {
@@ -284,7 +245,8 @@ void frmSetup::cmdRename_Click() {
     }
     NameValue& game = state_.IWads[std::size_t(row)];
     const std::string name = AskGameName(
-        "Please enter the name of the game WAD " + AsciiUpper(game.Value) + ".", game.Name);
+        desktop_, "Please enter the name of the game WAD " + AsciiUpper(game.Value) + ".",
+        game.Name);
     if (name.empty()) {
         return;
     }

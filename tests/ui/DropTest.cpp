@@ -8,6 +8,7 @@
 #include "config/modConfig.h"
 #include "launch/CommandLine.h"
 #include "launch/RunProgram.h"
+#include "ui/FileDropPart.h"
 #include "ui/QtText.h"
 #include "ui/frmSetup.h"
 
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
@@ -104,6 +104,14 @@ protected:
         return {rect.center().x(), rect.top() + 1};
     }
     QPoint Below() { return {5, List()->viewport()->height() - 2}; }
+
+    // Moves a row of the list's model as Qt's drop of a dragged entry does
+    // (the offscreen platform runs no drag): `to` is its place before the
+    // move, so a place below it is one further.
+    bool MoveRow(int row, int to) {
+        return List()->model()->moveRow(QModelIndex(), row, QModelIndex(), to);
+    }
+
     std::string LastDir() { return ValueText(Stored("lastdir")); }
 
     std::string a, b, c, d;
@@ -123,6 +131,25 @@ TEST_F(Dropping, FilesGoIntoTheListAtTheDropPlaceInTheDroppedOrder) {
     ASSERT_TRUE(Drop(List()->viewport(), Below(), *UriList({"file://localhost" + a})));
     EXPECT_EQ(state.PWads.Items(), (Strings{a, c, d, b, a}));
     EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(Dropping, FilesHandedOverAreAddedAtTheEndAsADropDoes) {
+    StartUp();
+    Show();
+    QSignalSpy changes(window.get(), &frmMain::choicesChanged);
+    EXPECT_TRUE(window->FileDrops().AddDroppedFiles({c, d}));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(Shown(), (Strings{a, b, c, d}));
+    EXPECT_EQ(state.PWads.Items(), (Strings{a, b, c, d}));
+    EXPECT_EQ(LastDir(), dir.file("new"));
+    EXPECT_EQ(Selected(), 0);
+
+    // One that is no file here refuses them all, saying which.
+    desktop.ExpectMessageBox();
+    EXPECT_FALSE(window->FileDrops().AddDroppedFiles({a, dir.file("gone.wad")}));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "The file " + dir.file("gone.wad") + " does not exist.");
+    EXPECT_EQ(state.PWads.Items(), (Strings{a, b, c, d}));
 }
 
 TEST_F(Dropping, WhatIsNoLocalFileIsRefusedWholeWithAReasonEverywhere) {
@@ -263,18 +290,27 @@ TEST_F(Dropping, TheLoadOrderChangesByKeyboardAndDragAndSurvivesARestart) {
     EXPECT_EQ(state.PWads.Items(), (Strings{b, a, d}));
     EXPECT_EQ(Selected(), 2);
 
-    // Dragging the last entry onto the upper half of the first.
-    QMimeData row;
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
-    row.setData(QStringLiteral("application/x-kestrelbay-file-row"), pid + ":2");
-    ASSERT_TRUE(Drop(List()->viewport(), Upper(0), row));
+    // Dragged with the mouse, the list moves its own rows (Qt's row
+    // moving), and the load order follows the rows it moves.
+    EXPECT_EQ(List()->dragDropMode(), QAbstractItemView::InternalMove);
+    ASSERT_TRUE(MoveRow(2, 0));
     EXPECT_EQ(state.PWads.Items(), (Strings{d, b, a}));
     EXPECT_EQ(Shown(), (Strings{d, b, a}));
     EXPECT_EQ(Selected(), 0);
-    // An entry of another process's list is not one of these.
-    row.setData(QStringLiteral("application/x-kestrelbay-file-row"), "1:2");
-    EXPECT_FALSE(Drop(List()->viewport(), Upper(0), row));
+    ASSERT_TRUE(MoveRow(0, 3)); // below the last
+    EXPECT_EQ(state.PWads.Items(), (Strings{b, a, d}));
+    EXPECT_EQ(Shown(), (Strings{b, a, d}));
+    EXPECT_EQ(Selected(), 2);
+    ASSERT_TRUE(MoveRow(2, 0));
     EXPECT_EQ(state.PWads.Items(), (Strings{d, b, a}));
+    // Rows dragged from another list (another Kestrelbay's) are not this
+    // list's own, and move nothing.
+    const std::unique_ptr<QMimeData> rows(
+        List()->model()->mimeData({List()->model()->index(2, 0)}));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(Drop(List()->viewport(), Upper(0), *rows));
+    EXPECT_EQ(state.PWads.Items(), (Strings{d, b, a}));
+    EXPECT_EQ(Shown(), (Strings{d, b, a}));
     // The command line follows the list.
     const Strings arguments =
         SplitArguments(RunCommandLine(state.Engines, state.IWads, state.PWads, Selection{}));
