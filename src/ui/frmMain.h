@@ -9,8 +9,11 @@
 // that has the focus) and Escape presses "Exit". Controls carry their
 // established names as objectName.
 
+#include "config/NetPlay.h"
+
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +79,11 @@ public:
 
     // What Kind's button would start now (frmMainCommand.cpp).
     CommandPlan CommandFor(CommandKind Kind) const;
+
+    // The choices of the controls, as the command lines take them.
+    Selection CurrentSelection() const;
+    // Starts the Quick Start game as a network game, as Run starts it.
+    void RunNetGame(const NetGameChoice& Net);
 
 signals:
     // "Exit", Escape or any request to close the window.
@@ -195,6 +203,7 @@ private:
     // not reach it.
     void DisconnectCommand();
     void ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At);
+    void ShowMultiplayer();
 
     // Dropped files and the load order (frmMainDrop.cpp).
     void ConnectDrops();
@@ -217,6 +226,8 @@ private:
     bool RecordDemo = false;
     bool PlayDemo = false;
     std::string PlayDemoFile;
+    // The network game of the next RunGame; Multiplayer's Start sets it.
+    std::optional<NetGameChoice> netGame_;
 
     // The four switches and their settings keys, in the order loading sets them.
     std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};
