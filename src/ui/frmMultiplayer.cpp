@@ -57,6 +57,7 @@ constexpr std::array kGameTypes{"Cooperative", "Deathmatch", "Deathmatch 2.0 (al
 
 // A port as typed: digits only, up to five.
 constexpr int kPortLength = 5;
+constexpr int kAddressLength = 270;
 
 } // namespace
 
@@ -85,6 +86,8 @@ frmMultiplayer::frmMultiplayer(ProgramState& state, Desktop& desktop, Forms& for
     lblAddress = Make<QLabel>(this, "lblAddress", QStringLiteral("Address"));
     txtAddress = Make<QLineEdit>(this, "txtAddress");
     txtAddress->setPlaceholderText(QStringLiteral("name or address[:port]"));
+    // A host name, brackets and a port: longer is never an address.
+    txtAddress->setMaxLength(kAddressLength);
     chkSearch = Make<QCheckBox>(this, "chkSearch", QStringLiteral("Find a game on this network"));
     lblMessage = Make<QLabel>(this, "lblMessage");
     lblMessage->setWordWrap(true);
