@@ -13,6 +13,7 @@
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
+#include "ui/frmMultiplayer.h"
 #include "ui/frmSetup.h"
 
 #include <atomic>
@@ -132,6 +133,7 @@ bool modMain::Main() {
     forms_.DemoSave = new frmDemoSave(state_, windowsDesktop, main_.get());
     forms_.Credits = new frmCredits(state_, windowsDesktop, main_.get());
     forms_.CommandLine = new frmCommandLine(state_, windowsDesktop, forms_, main_.get());
+    forms_.Multiplayer = new frmMultiplayer(state_, windowsDesktop, forms_, main_.get());
     ApplySharedLayout(forms_);
     forms_.Setup->SetupLists();
 
@@ -205,9 +207,9 @@ void modMain::ShutDown() {
     // Closed but not destroyed: ShutDown usually runs inside one of the main
     // window's own handlers. The objects go with this one.
     for (QDialog* dialog :
-         {static_cast<QDialog*>(forms_.CommandLine), static_cast<QDialog*>(forms_.Credits),
-          static_cast<QDialog*>(forms_.DemoSave), static_cast<QDialog*>(forms_.EngineSettings),
-          static_cast<QDialog*>(forms_.Setup)}) {
+         {static_cast<QDialog*>(forms_.Multiplayer), static_cast<QDialog*>(forms_.CommandLine),
+          static_cast<QDialog*>(forms_.Credits), static_cast<QDialog*>(forms_.DemoSave),
+          static_cast<QDialog*>(forms_.EngineSettings), static_cast<QDialog*>(forms_.Setup)}) {
         if (dialog != nullptr) {
             dialog->close();
         }

@@ -4,6 +4,7 @@
 // The plain records the program works on: engines, game WADs, where the
 // program keeps its files. The state that holds them is in modDefinitions.h.
 
+#include "config/NetPlay.h"
 #include "config/clsStringArray.h"
 
 #include <array>
@@ -33,6 +34,8 @@ struct EngineInfo {
     // Switches that introduce files of a type instead of "-file": Name is
     // the extension (matched in any case), Value the switch ("-deh").
     std::vector<NameValue> FileSwitches;
+    // Its network play; empty when its file says nothing of it.
+    EngineNetPlay NetPlay;
     std::string Path;
     // The engine's Flathub application id ("" when it has none): without a
     // program of its own it may be installed as a Flatpak.

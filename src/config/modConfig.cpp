@@ -274,6 +274,7 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     engine.Parameters = ReadList(*root, "parameters", "-");
     engine.FileTypes = ReadList(*root, "filetypes", "");
     engine.FileSwitches = ReadFileSwitches(*root);
+    engine.NetPlay = ReadEngineNetPlay(*root);
     State.Engines.push_back(std::move(engine));
     return true;
 }

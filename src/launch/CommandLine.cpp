@@ -2,6 +2,7 @@
 #include "launch/CommandLine.h"
 
 #include "launch/Demo.h"
+#include "launch/NetGame.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
@@ -201,6 +202,13 @@ std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
         c += "-record " + Quoted(RemoveExtension(Choice.DemoFileName));
     } else if (Choice.PlayDemo) {
         c += "-playdemo " + Quoted(Choice.PlayDemoFile);
+    }
+    if (Choice.NetGame && engine != nullptr) {
+        // Checked words and numbers: none needs quotes, and none can be a switch.
+        for (const std::string& argument : PlanNetGame(*engine, *Choice.NetGame).Arguments) {
+            c += ' ';
+            c += argument;
+        }
     }
     c += ' ';
     c += Choice.Parameters;

@@ -56,6 +56,9 @@ struct Selection {
     std::string SaveFolder;
     std::string EngineConfigFile;
     std::string LoadSaveFile;
+
+    // A network game to host or join; none for a game of one's own.
+    std::optional<NetGameChoice> NetGame;
 };
 
 // Each routine reads only the lists it needs.

@@ -4,12 +4,21 @@
 #include "launch/DemoFiles.h"
 #include "launch/DesktopEntry.h"
 #include "launch/EngineStart.h"
+#include "launch/NetGame.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
 namespace kb {
 
 namespace {
+
+// What sets a network game's launcher apart from Run's.
+std::string NetGameExtra(const NetGameChoice& Net) {
+    if (Net.Mode == NetMode::Host) {
+        return "hosting a network game";
+    }
+    return Net.Search ? "joining a network game" : "joining " + Net.Address;
+}
 
 CommandPlan Incomplete(std::string Message) {
     CommandPlan command;
@@ -22,6 +31,9 @@ CommandPlan Incomplete(std::string Message) {
 CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKind Kind) {
     Choice.RecordDemo = Kind == CommandKind::Record;
     Choice.PlayDemo = Kind == CommandKind::Playback;
+    if (Kind != CommandKind::Multiplayer) {
+        Choice.NetGame.reset();
+    }
     if (const auto missing =
             ValidateSelection(State.Engines, State.IWads, Choice, Kind != CommandKind::Launch)) {
         return Incomplete(*missing);
@@ -42,6 +54,15 @@ CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKin
         Choice.DemoFileName = RecordingDemoFile(engine, State.ConfigFile, State.Layout.Installed);
         arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
+    case CommandKind::Multiplayer: {
+        const NetGameArguments net = PlanNetGame(engine, Choice.NetGame.value_or(NetGameChoice{}));
+        if (!net.Message.empty()) {
+            return Incomplete(net.Message);
+        }
+        Choice.NetGame = Choice.NetGame.value_or(NetGameChoice{});
+        arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
+        break;
+    }
     case CommandKind::Run:
         arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
@@ -64,6 +85,8 @@ CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKin
         command.Extra = "recording a demo";
     } else if (Kind == CommandKind::Playback) {
         command.Extra = "playing back " + std::string(NamePart(Choice.PlayDemoFile));
+    } else if (Kind == CommandKind::Multiplayer) {
+        command.Extra = NetGameExtra(*Choice.NetGame);
     }
     return command;
 }

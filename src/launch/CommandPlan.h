@@ -14,7 +14,8 @@
 
 namespace kb {
 
-enum class CommandKind { Run, Launch, Record, Playback };
+// Multiplayer is Run with the network game the Multiplayer window chose.
+enum class CommandKind { Run, Launch, Record, Playback, Multiplayer };
 
 // Shown for Playback's command before a demo has been chosen.
 inline constexpr std::string_view kNoPlaybackDemoMessage =
@@ -41,7 +42,8 @@ std::string LauncherName(const CommandPlan& Command);
 std::string LauncherFileName(const CommandPlan& Command);
 
 // Choice as the main window reads it; its run mode is replaced by Kind's.
-// Record's demo goes where Record would put it.
+// Record's demo goes where Record would put it. Multiplayer's network game
+// is Choice's; every other kind starts none.
 CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKind Kind);
 
 } // namespace kb

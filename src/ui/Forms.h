@@ -15,6 +15,7 @@ class frmEngineSettings;
 class frmDemoSave;
 class frmCredits;
 class frmCommandLine;
+class frmMultiplayer;
 
 struct Forms {
     frmMain* Main = nullptr;
@@ -23,6 +24,7 @@ struct Forms {
     frmDemoSave* DemoSave = nullptr;
     frmCredits* Credits = nullptr;
     frmCommandLine* CommandLine = nullptr;
+    frmMultiplayer* Multiplayer = nullptr;
 };
 
 } // namespace kb

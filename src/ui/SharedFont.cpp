@@ -10,6 +10,7 @@
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
+#include "ui/frmMultiplayer.h"
 #include "ui/frmSetup.h"
 
 #include <algorithm>
@@ -240,8 +241,9 @@ SharedLayout ApplySharedLayout(const Forms& forms) {
     if (forms.Main != nullptr) {
         windows.push_back(forms.Main);
     }
-    for (FixedDialog* dialog : std::initializer_list<FixedDialog*>{
-             forms.Setup, forms.EngineSettings, forms.DemoSave, forms.Credits, forms.CommandLine}) {
+    for (FixedDialog* dialog :
+         std::initializer_list<FixedDialog*>{forms.Setup, forms.EngineSettings, forms.DemoSave,
+                                             forms.Credits, forms.CommandLine, forms.Multiplayer}) {
         if (dialog != nullptr) {
             windows.push_back(dialog);
             dialogs.push_back(dialog);

@@ -45,7 +45,7 @@ constexpr std::array kLayout{
 };
 
 // The commands, in the order of CommandKind.
-constexpr std::array kCommands{"Run", "Launch", "Record", "Playback"};
+constexpr std::array kCommands{"Run", "Launch", "Record", "Playback", "Multiplayer"};
 
 } // namespace
 

@@ -9,8 +9,11 @@
 // that has the focus) and Escape presses "Exit". Controls carry their
 // established names as objectName.
 
+#include "config/NetPlay.h"
+
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +80,11 @@ public:
 
     // The files dropped onto the window, and what adds files as a drop does.
     FileDropPart& FileDrops() { return *fileDrops_; }
+
+    // The choices of the controls, as the command lines take them.
+    Selection CurrentSelection() const;
+    // Starts the Quick Start game as a network game, as Run starts it.
+    void RunNetGame(const NetGameChoice& Net);
 
 signals:
     // "Exit", Escape or any request to close the window.
@@ -176,6 +184,7 @@ private:
     // not reach it.
     void DisconnectCommand();
     void ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At);
+    void ShowMultiplayer();
 
     ProgramState& state_;
     Desktop& desktop_;
@@ -186,6 +195,8 @@ private:
     bool RecordDemo = false;
     bool PlayDemo = false;
     std::string PlayDemoFile;
+    // The network game of the next RunGame; Multiplayer's Start sets it.
+    std::optional<NetGameChoice> netGame_;
 
     // The four switches and their settings keys, in the order loading sets them.
     std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};

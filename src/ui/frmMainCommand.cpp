@@ -10,6 +10,7 @@
 #include "ui/PictureButton.h"
 #include "ui/frmCommandLine.h"
 #include "ui/frmMain.h"
+#include "ui/frmMultiplayer.h"
 
 #include <initializer_list>
 
@@ -54,6 +55,11 @@ void frmMain::ConnectCommand() {
                 [this, on, of](const QPoint& at) { ShowCommandMenu(on, of, at); });
     }
 
+    auto* multiplayer = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
+    multiplayer->setObjectName(QStringLiteral("keyMultiplayer"));
+    multiplayer->setContext(Qt::WindowShortcut);
+    connect(multiplayer, &QShortcut::activated, this, &frmMain::ShowMultiplayer);
+
     auto* copy = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
     copy->setObjectName(QStringLiteral("keyCopyCommand"));
     copy->setContext(Qt::WindowShortcut);
@@ -70,7 +76,29 @@ void frmMain::DisconnectCommand() {
 }
 
 CommandPlan frmMain::CommandFor(CommandKind Kind) const {
-    return PlanCommand(state_, ReadSelection(), Kind);
+    Selection choice = ReadSelection();
+    if (Kind == CommandKind::Multiplayer) {
+        choice.NetGame = ReadNetGameChoice(state_.Config);
+    }
+    return PlanCommand(state_, std::move(choice), Kind);
+}
+
+Selection frmMain::CurrentSelection() const {
+    return ReadSelection();
+}
+
+void frmMain::RunNetGame(const NetGameChoice& Net) {
+    RecordDemo = false;
+    PlayDemo = false;
+    netGame_ = Net;
+    RunGame();
+    netGame_.reset();
+}
+
+void frmMain::ShowMultiplayer() {
+    if (forms_.Multiplayer != nullptr) {
+        forms_.Multiplayer->ShowWindow();
+    }
 }
 
 void frmMain::ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At) {
@@ -96,6 +124,11 @@ void frmMain::ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At) 
     script->setObjectName(QStringLiteral("itmSaveScript"));
     connect(script, &QAction::triggered, this,
             [this, Kind] { SaveCommandScript(state_, desktop_, CommandFor(Kind)); });
+    mnuCommand->addSeparator();
+    QAction* multiplayer = mnuCommand->addAction(QStringLiteral("Multiplayer..."));
+    multiplayer->setObjectName(QStringLiteral("itmMultiplayer"));
+    multiplayer->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    connect(multiplayer, &QAction::triggered, this, &frmMain::ShowMultiplayer);
     // The Menu key asks at the button's middle; the menu opens below it then.
     mnuCommand->popup(Button->mapToGlobal(At));
 }

@@ -7,6 +7,7 @@
 #include "launch/CommandLine.h"
 #include "launch/Demo.h"
 #include "launch/EngineStart.h"
+#include "launch/NetGame.h"
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
@@ -212,6 +213,14 @@ void frmMain::RunGame() {
         return;
     }
     const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
+    choice.NetGame = netGame_;
+    if (choice.NetGame) {
+        if (const NetGameArguments net = PlanNetGame(engine, *choice.NetGame);
+            !net.Message.empty()) {
+            desktop_.MessageBox(net.Message, MessageIcon::Exclamation);
+            return;
+        }
+    }
     if (RecordDemo) {
         // Record has chosen where the recording goes.
         choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName

@@ -232,7 +232,8 @@ TEST_F(CommandLine, MenuByButtonOrMenuKeyAndCtrlShiftCCopyEachButtonsCommand) {
             items << action->text();
         }
         EXPECT_EQ(items, (QStringList{"Show command line...", "Copy command line",
-                                      "Create desktop launcher...", "Save as script..."}));
+                                      "Create desktop launcher...", "Save as script...", "",
+                                      "Multiplayer..."}));
         menu->close();
     }
     Choose("cmdLaunch", "itmCopyCommand");

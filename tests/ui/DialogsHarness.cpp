@@ -6,6 +6,7 @@
 #include "ui/frmCredits.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
+#include "ui/frmMultiplayer.h"
 #include "ui/frmSetup.h"
 
 #include <QTest>
@@ -36,6 +37,8 @@ void DialogsHarness::MakeAll() {
     forms.Credits = credits;
     commandLine = new frmCommandLine(state, desktop, forms, window.get());
     forms.CommandLine = commandLine;
+    multiplayer = new frmMultiplayer(state, desktop, forms, window.get());
+    forms.Multiplayer = multiplayer;
 }
 
 void DialogsHarness::ShowAlone(QWidget& dialog) {

@@ -15,6 +15,7 @@ class frmEngineSettings;
 class frmDemoSave;
 class frmCredits;
 class frmCommandLine;
+class frmMultiplayer;
 } // namespace kb
 
 namespace kb::test {
@@ -46,6 +47,7 @@ protected:
     frmDemoSave* demoSave = nullptr;
     frmCredits* credits = nullptr;
     frmCommandLine* commandLine = nullptr;
+    frmMultiplayer* multiplayer = nullptr;
 };
 
 } // namespace kb::test
