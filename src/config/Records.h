@@ -37,6 +37,10 @@ struct EngineInfo {
     // The engine's Flathub application id ("" when it has none): without a
     // program of its own it may be installed as a Flatpak.
     std::string Flatpak;
+    // Path is the Flatpak installation that start-up found the engine in,
+    // not a folder the user chose: it is not stored, but looked for again
+    // at every start, so that an engine uninstalled since is not found.
+    bool FoundAsFlatpak = false;
     // Options[j]: Parameters[j] is switched on. Only the first sixteen
     // parameters can be.
     EngineOptions Options{};
