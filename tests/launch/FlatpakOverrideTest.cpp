@@ -4,7 +4,8 @@
 // `flatpak run` and needs no installed application: it stores what it
 // understood in the private home, and `--show` prints it back in flatpak's
 // own spelling, which names each folder and its mode once. Registered with
-// a wrapper that skips (exit code 77) without flatpak.
+// a wrapper that skips (exit code 77) without flatpak. `flatpak run`
+// itself gets as far as looking for the application.
 
 #include "TempDir.h"
 #include "config/Discovery.h"
@@ -181,6 +182,21 @@ TEST_F(FlatpakOverride, ARecordingsFolderIsWritableAndSystemFilesGoThroughTheHos
     // flatpak refuses ".." in a folder; the normalized folder is taken.
     EXPECT_EQ(Granted("org.example.Dots", {{dir.file("cwd/../mods/./a.wad")}, {}}),
               (Grants{{dir.file("mods"), "ro"}}));
+}
+
+// `flatpak run` takes every option Kestrelbay passes, and the id for the
+// application: with none installed it says so, naming the id, and the
+// engine's own arguments (an option of flatpak's among them) are not read
+// as options.
+TEST_F(FlatpakOverride, FlatpakRunTakesTheIdForTheApplication) {
+    const FlatpakRun run = FlatpakRunArguments(
+        "org.example.Port", {{dir.file("a:b/x.wad"), "/usr/share/doom/y.wad"}, {}},
+        {"-iwad", "/usr/share/doom/y.wad", "--filesystem=host", "--bogus"});
+    ASSERT_EQ(run.Reason, "");
+    const Ran ran = RunProgram(flatpak, run.Arguments);
+    EXPECT_NE(ran.status, 0);
+    EXPECT_NE(ran.err.find("app/org.example.Port/"), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.err.find("ption"), std::string::npos) << ran.err;
 }
 
 } // namespace
