@@ -33,19 +33,20 @@ EngineFiles LaunchFiles(const LaunchRecords& State, const Selection& Choice);
 std::string FlatpakFilesystemOption(const std::string& Folder, bool Writable);
 
 // The arguments of `flatpak run` for application Id, or why the files cannot
-// be handed to it (Reason). Each absolute file, "." and ".." taken out of its
-// path (flatpak refuses them), is shared by its folder: read-only where
-// files are read, writable where one is written (which wins), each folder
-// once, in the order of the files, the read-only ones first. Flatpak keeps the system's folders for
-// itself: a file under /usr is read through "host-os" at /run/host/usr,
-// one under /etc through "host-etc" at /run/host/etc; one under /bin,
-// /sbin, /lib*, /app, /dev, /proc, /run/host or /run/flatpak, and a file
-// to write under /usr or /etc, cannot be handed at all. Then comes Id, after
-// every option, so that nothing in it can be read as one; then
-// EngineArguments, where each absolute path in the folder of a file handed
-// (the recording's name without its extension among them) becomes the path
-// the engine sees it at. Relative files, and files in the root, are not
-// shared.
+// be handed to it (Reason).
+// - Each absolute file, "." and ".." taken out of its path (flatpak refuses
+//   them), is shared by its folder: read-only where files are read, writable
+//   where one is written (which wins); each folder once, in the order of the
+//   files, the read-only ones first. Relative files, and files in the root,
+//   are not shared.
+// - Flatpak keeps the system's folders for itself. A file under /usr is read
+//   through "host-os" at /run/host/usr, one under /etc through "host-etc" at
+//   /run/host/etc; one under /bin, /sbin, /lib*, /app, /dev, /proc, /run/host
+//   or /run/flatpak, and one to write under /usr or /etc, cannot be handed.
+// - Then comes Id, after every option, so that nothing in it can be read as
+//   one; then EngineArguments, where each absolute path in the folder of a
+//   file handed (the recording's name without its extension among them)
+//   becomes the path the engine sees it at.
 struct FlatpakRun {
     std::string Reason;
     std::vector<std::string> Arguments;
