@@ -18,6 +18,7 @@ if [[ "${1:-}" == "--test" ]]; then
         desktop-file-utils appstream dpkg-dev file  # install layout, Debian package
         libglib2.0-bin                              # gio: starting a desktop launcher as a desktop does
         lintian man-db                              # the package's checker, the manual page
+        flatpak                                     # the folders shared with a Flatpak engine, as flatpak reads them
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
         chocolate-doom dsda-doom                    # real engines: demo recording end to end

@@ -7,6 +7,7 @@
 #include "config/ProgramLayout.h"
 #include "config/modDefinitions.h"
 #include "qtdesktop/QtDesktop.h"
+#include "text/NormalPath.h"
 #include "ui/QtText.h"
 
 #include <filesystem>
@@ -50,15 +51,14 @@ int main(int argc, char** argv) {
     state.FlatpakSearchPath = kb::FlatpakSearchPath(environment);
     // Every other argument names one file, taken as the bytes given. A
     // relative name is made absolute here: the engine runs in its own folder
-    // and would look for it there.
+    // and would look for it there. Its "." and ".." go too, which Flatpak
+    // refuses in the folders it is asked to share.
+    std::error_code error;
+    const std::string workingFolder = std::filesystem::current_path(error).string();
     for (int i = 1; i < argc; ++i) {
         std::string path = argv[i];
-        std::error_code error;
-        if (!path.empty() && !path.starts_with('/')) {
-            const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-            if (!error) {
-                path = absolute.string();
-            }
+        if (!error) {
+            path = kb::AbsolutePath(path, workingFolder);
         }
         state.CommandLine.push_back(std::move(path));
     }

@@ -102,7 +102,8 @@ bool modMain::Main() {
     }
 
     // Engines installed where the system keeps programs need no setting up;
-    // what is found is kept like a folder chosen in the setup dialog.
+    // what is found is kept like a folder chosen in the setup dialog, but a
+    // Flatpak is looked for anew at every start.
     FindEngines(state_, state_.EngineSearchPath);
 
     // The auto-detection file only offers suggestions: when it is damaged or

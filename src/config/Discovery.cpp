@@ -197,15 +197,38 @@ void FindEngines(ProgramState& State, const std::vector<std::string>& Folders) {
         if (engine.Path.empty()) {
             engine.Path = FindProgramFolder(engine.Executable, Folders);
         }
-        if (engine.Path.empty() && !engine.Flatpak.empty()) {
+        if (engine.Path.empty() && IsFlatpakAppId(engine.Flatpak)) {
             engine.Path = FindProgramFolder(engine.Flatpak, State.FlatpakSearchPath);
+            engine.FoundAsFlatpak = !engine.Path.empty();
         }
     }
 }
 
+bool IsFlatpakAppId(std::string_view Id) {
+    if (Id.empty() || Id.front() == '-') {
+        return false;
+    }
+    int parts = 1;
+    char before = '.';
+    for (const char c : Id) {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                             (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!allowed || (c == '.' && before == '.')) {
+            return false;
+        }
+        parts += c == '.' ? 1 : 0;
+        before = c;
+    }
+    return before != '.' && parts >= 3;
+}
+
 bool IsFlatpakEngine(const EngineInfo& Engine) {
-    return !Engine.Flatpak.empty() &&
+    return IsFlatpakAppId(Engine.Flatpak) &&
            WithoutTrailingSlash(Engine.Path).ends_with("/flatpak/exports/bin");
+}
+
+bool HasFlatpakLauncher(const EngineInfo& Engine) {
+    return IsExecutableFile(JoinPath(Engine.Path, Engine.Flatpak));
 }
 
 std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::string>& Folders) {

@@ -57,13 +57,24 @@ std::string FindProgramFolder(std::string_view Name, const std::vector<std::stri
 
 // Gives every engine whose Path is empty the folder FindProgramFolder finds
 // for its executable, else, for an engine with a Flatpak id, the first of
-// State.FlatpakSearchPath that holds that id's launcher. A folder that is
-// set is never changed; an engine found nowhere keeps its empty Path.
+// State.FlatpakSearchPath that holds that id's launcher (FoundAsFlatpak is
+// then set). A folder that is set is never changed; an engine found nowhere
+// keeps its empty Path.
 void FindEngines(ProgramState& State, const std::vector<std::string>& Folders);
 
-// Whether the engine runs as a Flatpak: it has an id, and its folder is a
-// Flatpak installation's exports/bin, which holds launchers named by id.
+// Whether Id may be handed to `flatpak run` as an application id: only
+// letters, digits, "_", "." and "-", at least three parts between dots, none
+// of them empty, and no "-" in front, where flatpak would take it for an
+// option.
+bool IsFlatpakAppId(std::string_view Id);
+
+// Whether the engine runs as a Flatpak: it has a valid id, and its folder is
+// a Flatpak installation's exports/bin, which holds launchers named by id.
 bool IsFlatpakEngine(const EngineInfo& Engine);
+
+// Whether a Flatpak engine's launcher is still in its folder: uninstalling
+// the Flatpak takes it away.
+bool HasFlatpakLauncher(const EngineInfo& Engine);
 
 // Why an engine found nowhere cannot start: its program, every folder it was
 // looked for in, and the Flatpak id when it has one.

@@ -40,6 +40,10 @@ struct EngineInfo {
     // The engine's Flathub application id ("" when it has none): without a
     // program of its own it may be installed as a Flatpak.
     std::string Flatpak;
+    // Path is the Flatpak installation that start-up found the engine in,
+    // not a folder the user chose: it is not stored, but looked for again
+    // at every start, so that an engine uninstalled since is not found.
+    bool FoundAsFlatpak = false;
     // Where the engine keeps its saves and how it loads one, "" where the
     // engine file does not say (then nothing is added to its command line):
     // the switch that names the save folder ("-savedir"), the switch that

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/modConfig.h"
 
+#include "config/Discovery.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
@@ -267,8 +268,9 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     engine.Executable = TextOf(*root, "executable");
     engine.DemoExt = TextOf(*root, "demoext");
     engine.Flatpak = TextOf(*root, "flatpak");
-    // The id names a file among Flatpak's launchers.
-    if (engine.Flatpak.find('/') != std::string::npos || engine.Flatpak.starts_with('.')) {
+    // The id names a file among Flatpak's launchers and is handed to
+    // `flatpak run`: anything else ("--filesystem=host") is no id.
+    if (!IsFlatpakAppId(engine.Flatpak)) {
         engine.Flatpak.clear();
     }
     engine.Parameters = ReadList(*root, "parameters", "-");
@@ -318,6 +320,7 @@ ConfigResult LoadSettings(ProgramState& State) {
     const NodePtr engines = NodeOf(*root, "engines");
     for (EngineInfo& engine : State.Engines) {
         engine.Path.clear();
+        engine.FoundAsFlatpak = false;
         engine.Options.fill(false);
         const NodePtr stored = engines ? NodeOf(*engines, EngineKey(engine.RealName)) : nullptr;
         if (stored) {
@@ -355,7 +358,8 @@ void StoreLists(ProgramState& State) {
     const NodePtr engines = EmptiedList(*root, "engines");
     for (const EngineInfo& engine : State.Engines) {
         NodePtr stored = SettingsNode::Create();
-        stored->Add("path", engine.Path);
+        // A Flatpak found at start-up is looked for again at the next.
+        stored->Add("path", engine.FoundAsFlatpak ? std::string() : engine.Path);
         stored->Add("options", EncodeOptions(engine.Options));
         // Loading keeps engine keys unique; should two ever meet, the first wins.
         engines->Add(EngineKey(engine.RealName), std::move(stored));

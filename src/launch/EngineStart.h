@@ -27,12 +27,32 @@ EngineFiles RunFiles(const LaunchRecords& State, const Selection& Choice);
 // What Launch hands it: the game WAD.
 EngineFiles LaunchFiles(const LaunchRecords& State, const Selection& Choice);
 
-// The arguments of `flatpak run` for application Id: read access to the
-// folder of each file read ("--filesystem=<folder>:ro"), read and write
-// access to the folder of each file written (":rw", which wins), each folder
-// once, then Id, then EngineArguments unchanged.
-std::vector<std::string> FlatpakRunArguments(const std::string& Id, const EngineFiles& Files,
-                                             const std::vector<std::string>& EngineArguments);
+// The "--filesystem=" option of flatpak that shares Folder, read-only or
+// writable: each "\" or ":" in the folder's name gets a "\" before it, or
+// flatpak would end the name there and take the rest for the mode.
+std::string FlatpakFilesystemOption(const std::string& Folder, bool Writable);
+
+// The arguments of `flatpak run` for application Id, or why the files cannot
+// be handed to it (Reason).
+// - Each absolute file, "." and ".." taken out of its path (flatpak refuses
+//   them), is shared by its folder: read-only where files are read, writable
+//   where one is written (which wins); each folder once, in the order of the
+//   files, the read-only ones first. Relative files, and files in the root,
+//   are not shared.
+// - Flatpak keeps the system's folders for itself. A file under /usr is read
+//   through "host-os" at /run/host/usr, one under /etc through "host-etc" at
+//   /run/host/etc; one under /bin, /sbin, /lib*, /app, /dev, /proc, /run/host
+//   or /run/flatpak, and one to write under /usr or /etc, cannot be handed.
+// - Then comes Id, after every option, so that nothing in it can be read as
+//   one; then EngineArguments, where each absolute path in the folder of a
+//   file handed (the recording's name without its extension among them)
+//   becomes the path the engine sees it at.
+struct FlatpakRun {
+    std::string Reason;
+    std::vector<std::string> Arguments;
+};
+FlatpakRun FlatpakRunArguments(const std::string& Id, const EngineFiles& Files,
+                               const std::vector<std::string>& EngineArguments);
 
 // What StartEngine would start: the program, its arguments and working
 // folder, or why it cannot (Reason, as StartEngine gives it).
@@ -45,11 +65,12 @@ EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
 
 // Starts Engine with Arguments (an argument text, split as SplitArguments
 // does) exactly as PlanEngineStart plans it, with StartProgramWith's checks,
-// waiting when Wait is true. An engine found nowhere is not started, and the
+// waiting when Wait is true. An engine found nowhere, or a Flatpak engine
+// whose launcher is gone (it was uninstalled), is not started, and the
 // reason names its program and every folder it was looked for in. A Flatpak
-// engine starts as `flatpak run` (flatpak found on State.EngineSearchPath),
-// in its own folder, or the home folder when that is gone; any other as
-// StartProgram would start it.
+// engine starts as `flatpak run` (flatpak found on State.EngineSearchPath)
+// with FlatpakRunArguments, in its own folder, or the home folder when that
+// is gone; any other as StartProgram would start it.
 ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
                          const std::string& Arguments, const EngineFiles& Files, bool Wait);
 

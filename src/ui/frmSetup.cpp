@@ -266,8 +266,9 @@ void frmSetup::cmdPath_Click() {
     if (folder.empty()) {
         return;
     }
-    // Kept as the chooser gives it, without a closing "/".
+    // Kept as the chooser gives it, without a closing "/", and stored.
     engine.Path = folder;
+    engine.FoundAsFlatpak = false;
     SetupLists();
 }
 

@@ -4,6 +4,7 @@
 
 #include "config/Discovery.h"
 
+#include "ConfigFixtures.h"
 #include "TempDir.h"
 #include "WadBuilder.h"
 #include "config/SteamLibraries.h"
@@ -415,7 +416,51 @@ TEST(Discovery, AnEngineWithoutAProgramIsFoundAsAFlatpak) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(state.Engines[i].Path, rows[i].path) << rows[i].executable;
         EXPECT_EQ(IsFlatpakEngine(state.Engines[i]), rows[i].isFlatpak) << rows[i].executable;
+        EXPECT_EQ(state.Engines[i].FoundAsFlatpak, rows[i].isFlatpak) << rows[i].executable;
     }
+}
+
+// The folder of a Flatpak found at start-up is not stored but looked for at
+// every start, so that one uninstalled since is an engine not found; a
+// folder the user set in the setup dialog is stored and stays.
+TEST(Discovery, AFoundFlatpakIsLookedForAgainAtEveryStart) {
+    ProgramFolder folder;
+    ProgramState& state = folder.state;
+    const std::string bin = folder.dir.file("data/flatpak/exports/bin");
+    fs::create_directories(bin);
+    WriteExecutable(bin + "/org.example.Chosen", "#!/bin/sh\n");
+    WriteExecutable(bin + "/org.example.Found", "#!/bin/sh\n");
+    state.FlatpakSearchPath = {bin};
+    folder.AddEngine("chosen.cfg", EngineText("Chosen", "flatpak = \"org.example.Chosen\";\n"));
+    folder.AddEngine("found.cfg", EngineText("Found", "flatpak = \"org.example.Found\";\n"));
+    ASSERT_FALSE(LoadEngines(state, folder.dir.file("engines")));
+    FindEngines(state, {});
+    ASSERT_EQ(state.EngineCount(), 2);
+    EngineInfo& chosen = state.Engines[0];
+    const EngineInfo& found = state.Engines[1];
+    EXPECT_EQ(found.Path, bin);
+    EXPECT_TRUE(found.FoundAsFlatpak);
+    // As the setup dialog sets a folder.
+    chosen.Path = bin;
+    chosen.FoundAsFlatpak = false;
+    ASSERT_FALSE(SaveSettings(state));
+
+    ASSERT_FALSE(LoadSettings(state));
+    EXPECT_EQ(chosen.Path, bin);
+    EXPECT_EQ(found.Path, "");
+    FindEngines(state, {});
+    EXPECT_EQ(found.Path, bin);
+
+    // Both uninstalled.
+    fs::remove(bin + "/org.example.Chosen");
+    fs::remove(bin + "/org.example.Found");
+    ASSERT_FALSE(SaveSettings(state));
+    ASSERT_FALSE(LoadSettings(state));
+    FindEngines(state, {});
+    EXPECT_EQ(found.Path, "");
+    EXPECT_EQ(chosen.Path, bin);
+    EXPECT_TRUE(IsFlatpakEngine(chosen));
+    EXPECT_FALSE(HasFlatpakLauncher(chosen));
 }
 
 TEST(Discovery, FoundGamesAreTitledFromTheAutoDetectionFile) {

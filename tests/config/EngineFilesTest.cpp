@@ -146,6 +146,39 @@ TEST(LoadEngineFile, FileSwitchesKeepSingleSwitchWordsWithLowerCaseExtensions) {
               (std::vector<NameValue>{{"deh", "-deh"}, {"bex", "-deh"}}));
 }
 
+// The id is handed to `flatpak run` and names a launcher file: anything
+// that is no application id leaves the engine without one.
+TEST(LoadEngineFile, TheFlatpakKeyTakesOnlyAnApplicationId) {
+    struct Case {
+        const char* value;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"org.zdoom.GZDoom", "org.zdoom.GZDoom"},
+        {"io.github.a_b-c.Port2", "io.github.a_b-c.Port2"},
+        {"com.example.Sub.Port", "com.example.Sub.Port"},
+        {"--filesystem=host", ""},
+        {"-org.example.Port", ""},
+        {"org.example", ""},
+        {"org..Port", ""},
+        {".org.example.Port", ""},
+        {"org.example.Port.", ""},
+        {"org.example/Port", ""},
+        {"org.example.Port x", ""},
+        {"org.example.Port\\nx", ""},
+        {"org.example.P\xc3\xb6rt", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ProgramFolder folder;
+        folder.AddEngine("e.cfg",
+                         EngineText("Engine", "flatpak = \"" + std::string(c.value) + "\";\n"));
+        ASSERT_TRUE(LoadEngineFile(folder.state, folder.dir.file("engines/e.cfg")));
+        EXPECT_EQ(folder.state.Engines[0].Flatpak, c.kept);
+    }
+}
+
 TEST(LoadEngineFile, SkipsFilesItCannotUse) {
     struct Case {
         const char* name;

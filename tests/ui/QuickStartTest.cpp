@@ -3,8 +3,10 @@
 // the moment they change, and handed to the engine by Run and Launch.
 
 #include "MainWindowHarness.h"
+#include "config/Discovery.h"
 #include "config/modConfig.h"
 #include "launch/CommandLine.h"
+#include "text/PathText.h"
 
 #include <filesystem>
 #include <string>
@@ -533,6 +535,39 @@ TEST_F(Starting, AnEngineFoundNowhereIsNamedWithWhereItWasLookedFor) {
             EXPECT_EQ(desktop.messages[0].text, std::string(failed) + "\r\n" + c.reason);
         }
     }
+}
+
+// A Flatpak engine that cannot start says why in the failure message, and
+// nothing starts: a file its sandbox cannot reach, a Flatpak uninstalled.
+TEST_F(Starting, AFlatpakEngineThatCannotStartSaysWhy) {
+    WorkedExample();
+    const std::string flatpak = PathOf("bin/flatpak");
+    test::WriteExecutable(flatpak, "#!/bin/sh\n");
+    state.EngineSearchPath = {std::string(FolderBeforeLastSlash(flatpak))};
+    EngineInfo& engine = state.Engines[0];
+    const std::string launcher = PathOf("data/flatpak/exports/bin/org.example.Port");
+    test::WriteExecutable(launcher, "#!/bin/sh\n");
+    engine.Flatpak = "org.example.Port";
+    engine.Path = FolderBeforeLastSlash(launcher);
+    state.PWads.Add("/proc/doom/x.wad");
+    Load();
+    desktop.ExpectMessageBox();
+    Click("cmdRun");
+    EXPECT_EQ(desktop.calls, Strings{"MessageBox"});
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              std::string(kRunFailedMessage) +
+                  "\r\nThe Flatpak engine cannot be given /proc/doom/x.wad: Flatpak keeps /proc "
+                  "for itself. Move the file into another folder to use it.");
+
+    std::filesystem::remove(launcher);
+    desktop.calls.clear();
+    desktop.ExpectMessageBox();
+    Click("cmdLaunch");
+    EXPECT_EQ(desktop.calls, Strings{"MessageBox"});
+    ASSERT_EQ(desktop.messages.size(), 2u);
+    EXPECT_EQ(desktop.messages[1].text, std::string(kLaunchFailedMessage) + "\r\n" +
+                                            NotFoundReason(engine, state.EngineSearchPath));
 }
 
 } // namespace

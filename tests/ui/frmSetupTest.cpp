@@ -391,7 +391,11 @@ TEST_F(SetupDialog, FromTheMainWindowItIsModalAndAcceptRefreshesTheGameBox) {
 
 TEST_F(SetupDialog, PathStoresTheChosenFolderAsGivenAndShowsItWithASlash) {
     AddEngine("Chocolate Doom", "Chocolate-Doom");
-    AddEngine("PrBoom+", "prboom-plus").Path = "";
+    // Found as a Flatpak at start-up: the folder chosen replaces it, and is stored.
+    EngineInfo& found = AddEngine("PrBoom+", "prboom-plus");
+    found.Path = "/var/lib/flatpak/exports/bin";
+    found.FoundAsFlatpak = true;
+    state.Engines[0].FoundAsFlatpak = true;
     Open();
     ClickRow("lvwEngines", 1);
     desktop.AnswerFolder("/usr/games");
@@ -399,6 +403,7 @@ TEST_F(SetupDialog, PathStoresTheChosenFolderAsGivenAndShowsItWithASlash) {
     ASSERT_EQ(desktop.folderRequests.size(), 1u);
     EXPECT_EQ(desktop.folderRequests[0], "Please select the folder in which prboom-plus resides.");
     EXPECT_EQ(state.Engines[1].Path, "/usr/games");
+    EXPECT_FALSE(state.Engines[1].FoundAsFlatpak);
     EXPECT_EQ(RowsOf("lvwEngines")[1],
               std::make_pair(std::string("PrBoom+"), std::string("/usr/games/")));
     EXPECT_EQ(SelectedRow("lvwEngines"), 1);
@@ -409,6 +414,7 @@ TEST_F(SetupDialog, PathStoresTheChosenFolderAsGivenAndShowsItWithASlash) {
     EXPECT_EQ(desktop.folderRequests[1],
               "Please select the folder in which chocolate-doom resides.");
     EXPECT_EQ(state.Engines[0].Path, PathOf("engines of Chocolate Doom"));
+    EXPECT_TRUE(state.Engines[0].FoundAsFlatpak);
 }
 
 TEST_F(SetupDialog, WithoutEnginesPathAndSettingsDoNothing) {
