@@ -153,8 +153,9 @@ void ListMaps(benchmark::State& state, const std::string& path) {
 }
 
 // The map box's list with its titles, as choosing a game fills it: the
-// game's directory read once, its DEHACKED read and parsed. The shipped
-// table is read once per run, as the window does.
+// window lists the maps (MapNames), then its title thread reads the game's
+// directory again for its text lumps and parses them (TitlesOf). The
+// shipped table is read once per run, as the window does.
 void ListTitledMaps(benchmark::State& state, const std::string& path, bool cached) {
     if (!Exists(state, path)) {
         return;
@@ -165,12 +166,12 @@ void ListTitledMaps(benchmark::State& state, const std::string& path, bool cache
     const PeakMemory peak;
     std::size_t titled = 0;
     for (auto _ : state) {
-        const kb::TitledMaps listed =
-            kb::ListTitledMaps(path, {}, table, kb::kMaxListedMaps, cached ? &cache : nullptr);
-        titled = static_cast<std::size_t>(
-            std::count_if(listed.Titles.begin(), listed.Titles.end(),
-                          [](const std::string& t) { return !t.empty(); }));
-        benchmark::DoNotOptimize(listed.Titles.data());
+        const kb::MapListing maps = kb::MapNames(path);
+        const std::vector<std::string> titles =
+            kb::TitlesOf(maps.Names, path, {}, table, cached ? &cache : nullptr);
+        titled = static_cast<std::size_t>(std::count_if(
+            titles.begin(), titles.end(), [](const std::string& t) { return !t.empty(); }));
+        benchmark::DoNotOptimize(titles.data());
     }
     state.counters["titled"] = static_cast<double>(titled);
     state.counters["rise_MB"] = peak.RiseMB();
