@@ -104,7 +104,7 @@ std::optional<std::string> Pk3Archive::Read(std::int64_t Index, TextBudget& Budg
     }
     const Entry& entry = entries_[static_cast<std::size_t>(Index)];
     // Without its password an encrypted entry unpacks to noise.
-    if (entry.Encrypted || !Budget.StartRead()) {
+    if (entry.Encrypted || Budget.Spent()) {
         return std::nullopt;
     }
     unz64_file_pos position{entry.DirectoryOffset, entry.FileNumber};

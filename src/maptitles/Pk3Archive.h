@@ -33,8 +33,9 @@ public:
     std::string_view EntryName(std::int64_t Index) const;
     // The entry unpacked, as far as Budget.Left() goes; nothing when it
     // cannot be read (damaged, encrypted, an unknown method) or the budget
-    // is spent. The read and every byte unpacked are charged to Budget,
-    // whether the entry then proves sound or not.
+    // is spent. Every byte unpacked is charged to Budget, whether the entry
+    // then proves sound or not; the caller has started the read (a lump or
+    // an include).
     std::optional<std::string> Read(std::int64_t Index, TextBudget& Budget) const;
     // The entry of that path, in any ASCII case; -1 for none.
     std::int64_t Find(std::string_view Path) const;

@@ -23,7 +23,7 @@ public:
     TextBudget() = default;
     explicit TextBudget(std::stop_token Stop) : stop_(std::move(Stop)) {}
 
-    // One more read begins; false when the file's reads are used up.
+    // One more lump or entry is read; false when the file's reads are used up.
     bool StartRead() {
         if (Spent() || reads_ >= kMaxTextLumps) {
             return false;
@@ -31,8 +31,8 @@ public:
         ++reads_;
         return true;
     }
-    // One more include is followed (it then starts its read); false when
-    // they are used up.
+    // One more include is followed, and its lump read; false when they are
+    // used up.
     bool StartInclude() {
         if (Spent() || includes_ >= kMaxIncludes) {
             return false;

@@ -39,12 +39,10 @@ std::optional<TextLumpKind> KindOfEntryName(const std::uint8_t* name) {
 }
 
 // A lump, as far as the budget goes and no further than the file holds
-// after its offset. The read is charged before it is made.
+// after its offset; its bytes are charged before they are read. The caller
+// has started the read (a lump or an include).
 std::optional<std::string> ReadLump(const RandomAccessFile& file, std::int64_t offset,
                                     std::int64_t size, TextBudget& budget) {
-    if (!budget.StartRead()) {
-        return std::nullopt;
-    }
     const std::int64_t fileSize = file.Size();
     if (offset < 0 || size < 0 || offset >= fileSize) {
         return size == 0 && offset >= 0 ? std::optional<std::string>(std::string()) : std::nullopt;
@@ -119,6 +117,9 @@ FileTexts ReadWadTexts(const std::string& fileName, DirectoryReader& reader,
         return texts;
     }
     for (const Found& lump : found) {
+        if (!budget->StartRead()) {
+            break;
+        }
         if (std::optional<std::string> text = ReadLump(file, lump.offset, lump.size, *budget)) {
             texts.Lumps.push_back({lump.kind, std::move(*text)});
         }
@@ -150,6 +151,9 @@ FileTexts ReadPk3Texts(const std::string& fileName, std::shared_ptr<TextBudget> 
         if (!kind) {
             continue;
         }
+        if (!budget->StartRead()) {
+            break;
+        }
         if (std::optional<std::string> text = archive->Read(i, *budget)) {
             texts.Lumps.push_back({*kind, std::move(*text)});
         }
@@ -176,6 +180,9 @@ FileTexts ReadPatchFile(const std::string& fileName, std::shared_ptr<TextBudget>
     texts.Budget = budget;
     RandomAccessFile file;
     if (!file.Open(fileName)) {
+        return texts;
+    }
+    if (!budget->StartRead()) {
         return texts;
     }
     if (std::optional<std::string> text = ReadLump(file, 0, file.Size(), *budget)) {
