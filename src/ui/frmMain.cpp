@@ -3,8 +3,6 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "maptitles/TitleCache.h"
-#include "maptitles/TitleTable.h"
 #include "ui/Artwork.h"
 #include "ui/CaptionFit.h"
 #include "ui/Contrast.h"
@@ -466,9 +464,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == lstFiles->viewport() && FileListMouseEvent(event)) {
         return true;
-    }
-    if (watched == this && event->type() == QEvent::Paint) {
-        MapTitlesAfterPaint();
     }
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);

@@ -229,6 +229,10 @@ protected:
         }
         return shown;
     }
+    // The titles come from the part's thread: true once the list shows these.
+    bool Shows(const QStringList& expected) {
+        return QTest::qWaitFor([&] { return Shown() == expected; });
+    }
 };
 
 TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
@@ -240,15 +244,14 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
     // The list is there at once, the titles once the window has been drawn.
     EXPECT_EQ(Shown(), (QStringList{"MAP01", "MAP02", "MAP03"}));
     Show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
-    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02", "MAP03  Keep"})) << Shown().join('|').toStdString();
     // The box's own line holds the name alone, as before.
     EXPECT_EQ(Box()->currentText(), "MAP03");
     EXPECT_EQ(Entries("cmbMaps"), (Strings{"MAP01", "MAP02", "MAP03"}));
 
     desktop.AnswerOpenFiles({pk3});
     Click("cmdAdd");
-    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02  Tower", "MAP03  Keep"}));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02  Tower", "MAP03  Keep"}));
     EXPECT_EQ(Box()->currentIndex(), 2);
     EXPECT_EQ(Box()->currentText(), "MAP03");
     EXPECT_EQ(Stored("map"), Int16(2));
@@ -257,7 +260,7 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
     Box()->lineEdit()->setText("MAP31");
     Control<QListWidget>("lstFiles")->setCurrentRow(0);
     Click("cmdRemove");
-    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02", "MAP03  Keep"}));
     EXPECT_EQ(Box()->currentText(), "MAP31");
     EXPECT_EQ(Stored("map"), Int16(2));
 
@@ -282,7 +285,7 @@ TEST_F(MapTitles, ReorderingTheFilesChangesWhichTitleWins) {
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
     ASSERT_EQ(state.PWads.Item(1), PathOf("mods/A.wad"));
-    EXPECT_EQ(Shown()[1], "MAP02  A");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown()[1] == "MAP02  A"; }));
     EXPECT_EQ(Box()->currentIndex(), 2);
     EXPECT_EQ(Stored("map"), Int16(2));
 }
