@@ -156,7 +156,7 @@ void ListMaps(benchmark::State& state, const std::string& path) {
 // window lists the maps (MapNames), then its title thread reads the game's
 // directory again for its text lumps and parses them (TitlesOf). The
 // shipped table is read once per run, as the window does.
-void ListTitledMaps(benchmark::State& state, const std::string& path, bool cached) {
+void TitledMaps(benchmark::State& state, const std::string& path, bool cached) {
     if (!Exists(state, path)) {
         return;
     }
@@ -219,15 +219,15 @@ void BM_Freedoom2_ListMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_Freedoom2_ListMaps)->Unit(benchmark::kMicrosecond);
 
-void BM_Freedoom2_ListTitledMaps(benchmark::State& state) {
-    ListTitledMaps(state, kFreedoom2, false);
+void BM_Freedoom2_TitledMaps(benchmark::State& state) {
+    TitledMaps(state, kFreedoom2, false);
 }
-BENCHMARK(BM_Freedoom2_ListTitledMaps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Freedoom2_TitledMaps)->Unit(benchmark::kMicrosecond);
 
-void BM_Freedoom2_ListTitledMaps_Cached(benchmark::State& state) {
-    ListTitledMaps(state, kFreedoom2, true);
+void BM_Freedoom2_TitledMaps_Cached(benchmark::State& state) {
+    TitledMaps(state, kFreedoom2, true);
 }
-BENCHMARK(BM_Freedoom2_ListTitledMaps_Cached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Freedoom2_TitledMaps_Cached)->Unit(benchmark::kMicrosecond);
 
 void BM_Freedoom2_LowestMap(benchmark::State& state) {
     LowestMap(state, kFreedoom2);
@@ -244,10 +244,10 @@ void BM_BigWad_ListMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_BigWad_ListMaps)->Unit(benchmark::kMillisecond);
 
-void BM_BigWad_ListTitledMaps(benchmark::State& state) {
-    ListTitledMaps(state, BigWad(), false);
+void BM_BigWad_TitledMaps(benchmark::State& state) {
+    TitledMaps(state, BigWad(), false);
 }
-BENCHMARK(BM_BigWad_ListTitledMaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigWad_TitledMaps)->Unit(benchmark::kMillisecond);
 
 void BM_BigWad_LowestMap(benchmark::State& state) {
     LowestMap(state, BigWad());
