@@ -29,9 +29,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -86,9 +86,8 @@ int main(int argc, char** argv) {
     QWidget window;
     auto* box = new QComboBox(&window);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "title_stall: the window was never shown\n");
-        return 1;
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     kb::ComboMapBox maps(*box);
     kb::FillMapList(game, maps);
