@@ -29,6 +29,8 @@ struct MapTitlesPart::Shared {
     std::optional<std::pair<std::uint64_t, MapTitlesRequest>> next;
     std::stop_source reading;          // of the request being read
     MapTitlesPart* receiver = nullptr; // the part, while it lives
+    // The newest answer, until the part takes it.
+    std::optional<std::pair<std::uint64_t, std::vector<std::string>>> answer;
     bool quit = false;
 };
 
@@ -117,22 +119,24 @@ void MapTitlesPart::Work(std::shared_ptr<Shared> shared) {
         std::vector<std::string> titles = shared->lookup(request, stop.get_token());
         lock.lock();
         // The receiver cannot go while the mutex is held; once posted, the
-        // answer goes with it if it goes before the answer is delivered.
+        // call goes with it if it goes before the call is delivered. The
+        // answer itself passes under the mutex, the call only says it is
+        // there.
         if (!stop.stop_requested() && shared->receiver != nullptr) {
-            MapTitlesPart* receiver = shared->receiver;
-            QMetaObject::invokeMethod(
-                receiver,
-                [receiver, serial, titles = std::move(titles)]() mutable {
-                    receiver->Arrived(serial, std::move(titles));
-                },
-                Qt::QueuedConnection);
+            shared->answer.emplace(serial, std::move(titles));
+            QMetaObject::invokeMethod(shared->receiver, "Arrived", Qt::QueuedConnection);
         }
     }
 }
 
-void MapTitlesPart::Arrived(std::uint64_t Serial, std::vector<std::string> Titles) {
-    if (Serial == serial_) {
-        emit titlesArrived(Titles);
+void MapTitlesPart::Arrived() {
+    std::optional<std::pair<std::uint64_t, std::vector<std::string>>> answer;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        answer.swap(shared_->answer);
+    }
+    if (answer && answer->first == serial_) {
+        emit titlesArrived(answer->second);
     }
 }
 

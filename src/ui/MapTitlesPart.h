@@ -69,7 +69,8 @@ private:
     void Send();
     // Hands it to the thread, which is started the first time.
     void Dispatch();
-    void Arrived(std::uint64_t Serial, std::vector<std::string> Titles);
+    // Takes the thread's answer and gives it on when it is the newest request's.
+    Q_INVOKABLE void Arrived();
 
     QWidget& window_;
     std::shared_ptr<Shared> shared_;
