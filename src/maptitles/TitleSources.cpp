@@ -31,7 +31,9 @@ std::optional<TextLumpKind> KindOfEntryName(const std::uint8_t* name) {
     char buffer[kWadNameSize];
     const std::string_view clean = CleanEntryName(name, buffer);
     for (const auto& [known, kind] : kKinds) {
-        if (clean.size() == known.size() && AsciiUpper(clean) == known) {
+        if (clean.size() == known.size() &&
+            std::equal(clean.begin(), clean.end(), known.begin(),
+                       [](char a, char b) { return AsciiUpper(a) == b; })) {
             return kind;
         }
     }
