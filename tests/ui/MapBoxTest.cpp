@@ -2,6 +2,7 @@
 // The map box of the main window: filled from the chosen game, keeping the
 // selected position, and the first-map action with its two messages.
 
+#include "HostileZip.h"
 #include "MainWindowHarness.h"
 #include "WadBuilder.h"
 #include "ZipBuilder.h"
@@ -288,6 +289,26 @@ TEST_F(MapTitles, ReorderingTheFilesChangesWhichTitleWins) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return Shown()[1] == "MAP02  A"; }));
     EXPECT_EQ(Box()->currentIndex(), 2);
     EXPECT_EQ(Stored("map"), Int16(2));
+}
+
+TEST_F(MapTitles, AHostileFileHoldsUpNeitherTheWindowNorTheOtherFiles) {
+    // Entries that fail their checksum after 4 MiB, 65,535 entries at one
+    // header: the window's thread never reads them, and what they cost is
+    // bounded, so the sound file after them still gives its title.
+    test::WriteFile(PathOf("mods/crc.pk3"), test::CrcFailingPk3(5, (4 << 20) - 1));
+    test::WriteFile(PathOf("mods/same.pk3"),
+                    test::OneHeaderPk3(65535, 100, test::HostileZip::kBadCrc));
+    state.PWads.Add(PathOf("mods/crc.pk3"));
+    state.PWads.Add(PathOf("mods/same.pk3"));
+    state.PWads.Add(
+        test::WadBuilder().Lump("MAPINFO", "map MAP02 \"After\"").Write(PathOf("mods/after.wad")));
+    Load();
+    Show();
+    // The box is there to use meanwhile.
+    Pick("cmbMaps", 0);
+    EXPECT_EQ(Stored("map"), Int16(0));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02  After", "MAP03  Keep"}));
+    EXPECT_EQ(Box()->currentText(), "MAP01");
 }
 
 TEST_F(MapTitles, AnOriginalGameShowsTheShippedTitles) {
