@@ -153,9 +153,10 @@ void ListMaps(benchmark::State& state, const std::string& path) {
 }
 
 // The map box's list with its titles, as choosing a game fills it: the
-// game's directory read once, its DEHACKED read and parsed. The shipped
-// table is read once per run, as the window does.
-void ListTitledMaps(benchmark::State& state, const std::string& path, bool cached) {
+// window lists the maps (MapNames), then its title thread reads the game's
+// directory again for its text lumps and parses them (TitlesOf). The
+// shipped table is read once per run, as the window does.
+void TitledMaps(benchmark::State& state, const std::string& path, bool cached) {
     if (!Exists(state, path)) {
         return;
     }
@@ -165,12 +166,12 @@ void ListTitledMaps(benchmark::State& state, const std::string& path, bool cache
     const PeakMemory peak;
     std::size_t titled = 0;
     for (auto _ : state) {
-        const kb::TitledMaps listed =
-            kb::ListTitledMaps(path, {}, table, kb::kMaxListedMaps, cached ? &cache : nullptr);
-        titled = static_cast<std::size_t>(
-            std::count_if(listed.Titles.begin(), listed.Titles.end(),
-                          [](const std::string& t) { return !t.empty(); }));
-        benchmark::DoNotOptimize(listed.Titles.data());
+        const kb::MapListing maps = kb::MapNames(path);
+        const std::vector<std::string> titles =
+            kb::TitlesOf(maps.Names, path, {}, table, cached ? &cache : nullptr);
+        titled = static_cast<std::size_t>(std::count_if(
+            titles.begin(), titles.end(), [](const std::string& t) { return !t.empty(); }));
+        benchmark::DoNotOptimize(titles.data());
     }
     state.counters["titled"] = static_cast<double>(titled);
     state.counters["rise_MB"] = peak.RiseMB();
@@ -218,15 +219,15 @@ void BM_Freedoom2_ListMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_Freedoom2_ListMaps)->Unit(benchmark::kMicrosecond);
 
-void BM_Freedoom2_ListTitledMaps(benchmark::State& state) {
-    ListTitledMaps(state, kFreedoom2, false);
+void BM_Freedoom2_TitledMaps(benchmark::State& state) {
+    TitledMaps(state, kFreedoom2, false);
 }
-BENCHMARK(BM_Freedoom2_ListTitledMaps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Freedoom2_TitledMaps)->Unit(benchmark::kMicrosecond);
 
-void BM_Freedoom2_ListTitledMaps_Cached(benchmark::State& state) {
-    ListTitledMaps(state, kFreedoom2, true);
+void BM_Freedoom2_TitledMaps_Cached(benchmark::State& state) {
+    TitledMaps(state, kFreedoom2, true);
 }
-BENCHMARK(BM_Freedoom2_ListTitledMaps_Cached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Freedoom2_TitledMaps_Cached)->Unit(benchmark::kMicrosecond);
 
 void BM_Freedoom2_LowestMap(benchmark::State& state) {
     LowestMap(state, kFreedoom2);
@@ -243,10 +244,10 @@ void BM_BigWad_ListMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_BigWad_ListMaps)->Unit(benchmark::kMillisecond);
 
-void BM_BigWad_ListTitledMaps(benchmark::State& state) {
-    ListTitledMaps(state, BigWad(), false);
+void BM_BigWad_TitledMaps(benchmark::State& state) {
+    TitledMaps(state, BigWad(), false);
 }
-BENCHMARK(BM_BigWad_ListTitledMaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigWad_TitledMaps)->Unit(benchmark::kMillisecond);
 
 void BM_BigWad_LowestMap(benchmark::State& state) {
     LowestMap(state, BigWad());

@@ -7,6 +7,7 @@
 #include "MemoryFile.h"
 #include "maptitles/TitleLimits.h"
 #include "maptitles/TitleLookup.h"
+#include "wad/MapList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const kb::fuzz::MemoryFile file("fuzz_titles");
     const std::string path = file.Put(data, size);
-    const kb::TitledMaps listed = kb::ListTitledMaps(path, {path}, Table());
-    if (listed.Titles.size() != listed.Maps.Names.size()) {
+    // As the window does: the maps listed, then their titles looked up.
+    const kb::MapListing maps = kb::MapNames(path);
+    if (kb::TitlesOf(maps.Names, path, {path}, Table()).size() != maps.Names.size()) {
         std::abort();
     }
     (void)kb::LowestMapOfFile(path);

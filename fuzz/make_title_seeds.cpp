@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seeds for fuzz_titles into the folder given: each kind of text
 // lump as plain text, WADs holding them (by our own WAD writer) and a pk3
-// (by libzip), so that the fuzzer starts from every format it reads.
+// (by libzip), so that the fuzzer starts from every format it reads; and
+// hostile pk3s that once cost minutes: entries that fail their checksum
+// after 4 MiB, thousands of entries at one local header, includes of a
+// 4 MiB lump from 64 lumps.
 
+#include "HostileZip.h"
 #include "launch/WriteFile.h"
 #include "wad/clsWad.h"
 
@@ -86,5 +90,17 @@ int main(int argc, char** argv) {
     }
     ok = MakeWad(folder + "/titles.wad") && ok;
     ok = MakePk3(folder + "/titles.pk3") && ok;
+    constexpr std::size_t kBig = (4 << 20) - 1;
+    // Kept small enough to fuzz quickly: 4,096 entries at one header show
+    // what 65,535 do.
+    const std::pair<const char*, std::string> hostile[] = {
+        {"crc.pk3", kb::test::CrcFailingPk3(16, kBig)},
+        {"crc-small.pk3", kb::test::CrcFailingPk3(100, 100)},
+        {"one-header.pk3", kb::test::OneHeaderPk3(4096, kBig, kb::test::HostileZip::kBadCrc)},
+        {"includes.pk3", kb::test::IncludingPk3(kBig)},
+    };
+    for (const auto& [name, bytes] : hostile) {
+        ok = !kb::WriteWholeFile(folder + "/" + name, bytes, 0644) && ok;
+    }
     return ok ? 0 : 1;
 }

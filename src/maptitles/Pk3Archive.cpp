@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "maptitles/Pk3Archive.h"
 
+#include "maptitles/TextBudget.h"
 #include "maptitles/TitleLimits.h"
 #include "text/AsciiText.h"
 #include "wad/RandomAccessFile.h"
@@ -20,6 +21,12 @@ namespace {
 // A longer name is no path the title readers look for (maps/*.wad, mapinfo
 // and the like); keeping none of them bounds what the list holds.
 constexpr std::size_t kMostNameBytes = 255;
+
+bool EqualsAsciiCaseless(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
+}
 
 // minizip opens its files by name through fopen; ours is opened already, so
 // its "name" is the FILE* itself, which the archive then owns.
@@ -91,13 +98,13 @@ std::string_view Pk3Archive::EntryName(std::int64_t Index) const {
     return entries_[static_cast<std::size_t>(Index)].Name;
 }
 
-std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limit) const {
+std::optional<std::string> Pk3Archive::Read(std::int64_t Index, TextBudget& Budget) const {
     if (archive_ == nullptr || Index < 0 || Index >= EntryCount()) {
         return std::nullopt;
     }
     const Entry& entry = entries_[static_cast<std::size_t>(Index)];
     // Without its password an encrypted entry unpacks to noise.
-    if (entry.Encrypted) {
+    if (entry.Encrypted || Budget.Spent()) {
         return std::nullopt;
     }
     unz64_file_pos position{entry.DirectoryOffset, entry.FileNumber};
@@ -105,12 +112,15 @@ std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limi
         return std::nullopt;
     }
     // Grown as the data comes: the size the entry claims is not trusted.
+    // Each piece is charged as it comes, so that an entry that fails in the
+    // end has cost what it unpacked.
+    const std::size_t limit = Budget.Left();
     std::string data;
     char buffer[16384];
     bool failed = false;
-    while (data.size() < Limit) {
+    while (data.size() < limit) {
         const int got = unzReadCurrentFile(
-            archive_, buffer, static_cast<unsigned>(std::min(sizeof buffer, Limit - data.size())));
+            archive_, buffer, static_cast<unsigned>(std::min(sizeof buffer, limit - data.size())));
         if (got < 0) {
             failed = true;
             break;
@@ -118,23 +128,26 @@ std::optional<std::string> Pk3Archive::Read(std::int64_t Index, std::size_t Limi
         if (got == 0) {
             break;
         }
+        if (!Budget.Spend(static_cast<std::size_t>(got))) {
+            failed = true;
+            break;
+        }
         data.append(buffer, static_cast<std::size_t>(got));
     }
     // Read to its end, the entry's checksum is checked here.
-    const bool whole = data.size() < Limit;
+    const bool whole = data.size() < limit;
     if (unzCloseCurrentFile(archive_) != UNZ_OK && whole) {
         failed = true;
     }
-    if (failed) {
+    if (failed || Budget.Stopped()) {
         return std::nullopt;
     }
     return data;
 }
 
 std::int64_t Pk3Archive::Find(std::string_view Path) const {
-    const std::string wanted = AsciiLower(Path);
     for (std::int64_t i = 0; i < EntryCount(); ++i) {
-        if (AsciiLower(EntryName(i)) == wanted) {
+        if (EqualsAsciiCaseless(EntryName(i), Path)) {
             return i;
         }
     }

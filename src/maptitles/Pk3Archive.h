@@ -4,8 +4,8 @@
 // A pk3 (a zip file) opened for reading through minizip, which needs only
 // zlib (loaded by Qt already), so that the program starts without another
 // library's weight. Only its first kMaxArchiveEntries entries are looked at,
-// and an entry is read only up to a limit, however much it claims to unpack
-// to.
+// and an entry is read only as far as the file's budget goes, however much
+// it claims to unpack to.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace kb {
+
+class TextBudget;
 
 class Pk3Archive {
 public:
@@ -29,9 +31,12 @@ public:
     std::int64_t EntryCount() const { return static_cast<std::int64_t>(entries_.size()); }
     // The entry's path inside the archive ("maps/map01.wad"); "" for none.
     std::string_view EntryName(std::int64_t Index) const;
-    // At most Limit bytes of the entry unpacked; nothing when it cannot be
-    // read (damaged, encrypted, an unknown method).
-    std::optional<std::string> Read(std::int64_t Index, std::size_t Limit) const;
+    // The entry unpacked, as far as Budget.Left() goes; nothing when it
+    // cannot be read (damaged, encrypted, an unknown method) or the budget
+    // is spent. Every byte unpacked is charged to Budget, whether the entry
+    // then proves sound or not; the caller has started the read (a lump or
+    // an include).
+    std::optional<std::string> Read(std::int64_t Index, TextBudget& Budget) const;
     // The entry of that path, in any ASCII case; -1 for none.
     std::int64_t Find(std::string_view Path) const;
 

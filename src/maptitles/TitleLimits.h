@@ -12,10 +12,12 @@ namespace kb {
 
 // The part of one text lump that is read; the rest is not looked at.
 inline constexpr std::size_t kMaxTextLump = 4 << 20;
-// Text lumps read from one file, and their bytes together.
+// Reads tried in one file (its text lumps or entries, whether they end well
+// or not), and the bytes read or unpacked for them together (TextBudget.h).
 inline constexpr std::size_t kMaxTextLumps = 64;
 inline constexpr std::size_t kMaxTextBytes = 16 << 20;
-// Nested includes of MAPINFO, and includes followed in all.
+// Nested includes of MAPINFO, and includes followed in one file (in one
+// lump, when the file sets no budget).
 inline constexpr int kMaxIncludeDepth = 8;
 inline constexpr int kMaxIncludes = 32;
 // Titles kept from one lump and in all.

@@ -23,10 +23,8 @@ namespace {
 // since the cache took them are not read again; the others are read and
 // kept once the titles are found.
 std::vector<std::string> Collect(const std::vector<std::string>& names, const std::string& game,
-                                 const FileTexts* gameTexts,
-                                 const std::optional<FileStamp>& gameStamp,
                                  const std::vector<std::string>& files, const TitleTable& table,
-                                 TitleCache* cache) {
+                                 TitleCache* cache, const std::stop_token& stop) {
     const Mission mission = table.MissionOf(game);
     const BuiltInNames& builtIn = table.BuiltIn(mission);
     std::vector<const MapTitles*> sources;
@@ -39,8 +37,10 @@ std::vector<std::string> Collect(const std::vector<std::string>& names, const st
         MapTitles titles;
     };
     std::deque<Read> read; // stays where it is while sources point into it
-    const auto add = [&](const std::string& file, const FileTexts* texts,
-                         std::optional<FileStamp> stamp) {
+    const auto add = [&](const std::string& file) {
+        // Taken before reading, so that a change while it is read shows next time.
+        const std::optional<FileStamp> stamp =
+            cache != nullptr ? StampOf(file) : std::optional<FileStamp>();
         if (cache != nullptr && stamp) {
             if (const MapTitles* kept = cache->Find(file, mission, *stamp)) {
                 sources.push_back(kept);
@@ -51,13 +51,15 @@ std::vector<std::string> Collect(const std::vector<std::string>& names, const st
         if (cache == nullptr) {
             fresh.titles.KeepOnly(names); // nothing is kept: only the names count
         }
-        ReadFileTitles(texts != nullptr ? *texts : ReadFileTexts(file), mission, builtIn,
-                       fresh.titles);
+        ReadFileTitles(ReadFileTexts(file, stop), mission, builtIn, fresh.titles);
         sources.push_back(&fresh.titles);
     };
-    add(game, gameTexts, gameStamp);
+    add(game);
     for (const std::string& file : files) {
-        add(file, nullptr, cache != nullptr ? StampOf(file) : std::nullopt);
+        if (stop.stop_requested()) {
+            break;
+        }
+        add(file);
     }
 
     std::vector<std::string> found(names.size());
@@ -73,7 +75,8 @@ std::vector<std::string> Collect(const std::vector<std::string>& names, const st
         }
     }
     // Kept only now: keeping may let go of older entries that sources held.
-    if (cache != nullptr) {
+    // A reading stopped early may have missed titles: none of it is kept.
+    if (cache != nullptr && !stop.stop_requested()) {
         for (Read& fresh : read) {
             if (fresh.stamp) {
                 cache->Keep(*fresh.file, mission, *fresh.stamp, std::move(fresh.titles));
@@ -128,30 +131,10 @@ void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& Bu
     }
 }
 
-TitledMaps ListTitledMaps(const std::string& Game, const std::vector<std::string>& Files,
-                          const TitleTable& Table, std::int32_t Limit, TitleCache* Cache) {
-    TitledMaps result;
-    // Taken before reading, so that a change while it is read shows next time.
-    const std::optional<FileStamp> stamp = Cache != nullptr ? StampOf(Game) : std::nullopt;
-    const Mission mission = Table.MissionOf(Game);
-    if (stamp && Cache->Find(Game, mission, *stamp) != nullptr) {
-        result.Maps = MapNames(Game, Limit);
-        result.Titles = Collect(result.Maps.Names, Game, nullptr, stamp, Files, Table, Cache);
-        return result;
-    }
-    WadTextFinder finder;
-    result.Maps = MapNames(Game, Limit,
-                           [&finder](const DirectoryReader::Piece& piece) { finder.Watch(piece); });
-    const FileTexts texts = finder.Read(Game);
-    result.Titles = Collect(result.Maps.Names, Game, &texts, stamp, Files, Table, Cache);
-    return result;
-}
-
 std::vector<std::string> TitlesOf(const std::vector<std::string>& Names, const std::string& Game,
                                   const std::vector<std::string>& Files, const TitleTable& Table,
-                                  TitleCache* Cache) {
-    return Collect(Names, Game, nullptr, Cache != nullptr ? StampOf(Game) : std::nullopt, Files,
-                   Table, Cache);
+                                  TitleCache* Cache, std::stop_token Stop) {
+    return Collect(Names, Game, Files, Table, Cache, Stop);
 }
 
 std::optional<std::string> LowestMapOfFile(const std::string& FileName) {

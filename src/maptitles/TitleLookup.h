@@ -14,33 +14,24 @@
 #include "wad/MapList.h"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 namespace kb {
-
-struct TitledMaps {
-    MapListing Maps;
-    std::vector<std::string> Titles; // one per name of Maps, "" for none
-};
 
 // The titles one file's text lumps give, set over those of Titles.
 void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn,
                     MapTitles& Titles);
 MapTitles TitlesOfFile(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn);
 
-// The game's maps, as MapNames lists them, each with its title; the game
-// WAD's directory is read once for both. With a cache, files unchanged
-// since it took their titles are not read again (the game's directory is
-// still read for its maps).
-TitledMaps ListTitledMaps(const std::string& Game, const std::vector<std::string>& Files,
-                          const TitleTable& Table, std::int32_t Limit = kMaxListedMaps,
-                          TitleCache* Cache = nullptr);
-
-// The titles of the names for the game and the additional files.
+// The titles of the names (the game's maps, as MapNames lists them) for the
+// game and the additional files. With a cache, files unchanged since it took
+// their titles are not read again. A stop request ends the reading early:
+// the titles are then incomplete, and nothing read is kept.
 std::vector<std::string> TitlesOf(const std::vector<std::string>& Names, const std::string& Game,
                                   const std::vector<std::string>& Files, const TitleTable& Table,
-                                  TitleCache* Cache = nullptr);
+                                  TitleCache* Cache = nullptr, std::stop_token Stop = {});
 
 // The lowest map of an additional file: LowestMap of a WAD, the lowest of a
 // pk3's maps/*.wad names.

@@ -4,14 +4,15 @@
 #include "maptitles/Pk3Archive.h"
 #include "maptitles/TitleLimits.h"
 #include "text/AsciiText.h"
+#include "wad/DirectoryReader.h"
 #include "wad/LittleEndian.h"
 #include "wad/RandomAccessFile.h"
 #include "wad/WadFormat.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace kb {
 
@@ -26,96 +27,58 @@ constexpr std::array<std::pair<std::string_view, TextLumpKind>, 6> kKinds = {{
     {"LANGUAGE", TextLumpKind::Language},
 }};
 
-// The first bytes of the six names, and the padding a name may have in front.
-constexpr std::array<bool, 256> kMayStartTextLump = [] {
-    std::array<bool, 256> table{};
-    for (const std::uint8_t first : {'D', 'M', 'Z', 'E', 'U', 'L', ' ', '\0'}) {
-        table[first] = true;
-    }
-    return table;
-}();
-
-// The text lumps' names as a directory holds them, NUL-padded, compared
-// as eight bytes at once, so that a directory of a million lumps pays next
-// to nothing; only a name with padding in front needs cleaning.
-std::uint64_t NameBits(const std::uint8_t* name) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, name, sizeof bits);
-    return bits;
-}
-
 std::optional<TextLumpKind> KindOfEntryName(const std::uint8_t* name) {
-    static const std::array<std::pair<std::uint64_t, TextLumpKind>, 6> kBits = [] {
-        std::array<std::pair<std::uint64_t, TextLumpKind>, 6> bits{};
-        for (std::size_t k = 0; k < kKinds.size(); ++k) {
-            std::uint8_t padded[kWadNameSize] = {};
-            std::memcpy(padded, kKinds[k].first.data(), kKinds[k].first.size());
-            bits[k] = {NameBits(padded), kKinds[k].second};
-        }
-        return bits;
-    }();
-    const std::uint64_t bits = NameBits(name);
-    for (const auto& [known, kind] : kBits) {
-        if (bits == known) {
-            return kind;
-        }
-    }
-    if (name[0] != ' ' && name[0] != 0) {
-        return std::nullopt;
-    }
     char buffer[kWadNameSize];
     const std::string_view clean = CleanEntryName(name, buffer);
     for (const auto& [known, kind] : kKinds) {
-        if (clean == known) {
+        if (clean.size() == known.size() &&
+            std::equal(clean.begin(), clean.end(), known.begin(),
+                       [](char a, char b) { return AsciiUpper(a) == b; })) {
             return kind;
         }
     }
     return std::nullopt;
 }
 
-// At most Limit bytes of a lump, no more than the file holds after Offset.
+// A lump, as far as the budget goes and no further than the file holds
+// after its offset; its bytes are charged before they are read. The caller
+// has started the read (a lump or an include).
 std::optional<std::string> ReadLump(const RandomAccessFile& file, std::int64_t offset,
-                                    std::int64_t size, std::size_t limit) {
+                                    std::int64_t size, TextBudget& budget) {
     const std::int64_t fileSize = file.Size();
     if (offset < 0 || size < 0 || offset >= fileSize) {
         return size == 0 && offset >= 0 ? std::optional<std::string>(std::string()) : std::nullopt;
     }
-    const auto length = static_cast<std::size_t>(
-        std::min<std::int64_t>({size, fileSize - offset, static_cast<std::int64_t>(limit)}));
+    const auto length = static_cast<std::size_t>(std::min<std::int64_t>(
+        {size, fileSize - offset, static_cast<std::int64_t>(budget.Left())}));
+    if (!budget.Spend(length)) {
+        return std::nullopt;
+    }
     std::string data(length, '\0');
     file.ReadAt(offset, reinterpret_cast<std::uint8_t*>(data.data()), length);
     return data;
 }
 
-// Reads lumps into Texts while the file's budget lasts.
-class Budget {
-public:
-    bool Take(std::size_t bytes) {
-        if (lumps_ >= kMaxTextLumps || bytes > kMaxTextBytes - used_) {
-            return false;
-        }
-        ++lumps_;
-        used_ += bytes;
-        return true;
-    }
-    bool Full() const { return lumps_ >= kMaxTextLumps; }
-    std::size_t Left() const { return std::min(kMaxTextLump, kMaxTextBytes - used_); }
-
-private:
-    std::size_t lumps_ = 0;
-    std::size_t used_ = 0;
-};
-
-// The last lump of that name in a WAD, for an include.
-std::optional<std::string> WadLumpByName(const std::string& fileName, std::string_view name) {
+// The last lump of that name in a WAD, for an include. The pass over the
+// directory is charged as bytes read: an include must not cost a whole
+// directory for free each time.
+std::optional<std::string> WadLumpByName(const std::string& fileName, std::string_view name,
+                                         TextBudget& budget) {
     const std::string wanted = AsciiUpper(name);
-    if (wanted.size() > std::size_t{kWadNameSize}) {
+    if (wanted.size() > std::size_t{kWadNameSize} || !budget.StartInclude()) {
         return std::nullopt;
     }
-    DirectoryReader reader(fileName);
+    RandomAccessFile file;
+    if (!file.Open(fileName)) {
+        return std::nullopt;
+    }
+    DirectoryReader reader(file);
     std::optional<std::pair<std::int32_t, std::int32_t>> last;
     DirectoryReader::Piece piece;
     while (reader.Next(piece)) {
+        if (!budget.Spend(std::size_t(piece.Count) * kWadEntrySize)) {
+            return std::nullopt;
+        }
         for (std::int32_t k = 0; k < piece.Count; ++k) {
             const std::uint8_t* entry = piece.Entries + std::size_t(k) * kWadEntrySize;
             char buffer[kWadNameSize];
@@ -127,11 +90,46 @@ std::optional<std::string> WadLumpByName(const std::string& fileName, std::strin
     if (!last) {
         return std::nullopt;
     }
-    RandomAccessFile file;
-    if (!file.Open(fileName)) {
-        return std::nullopt;
+    return ReadLump(file, last->first, last->second, budget);
+}
+
+// A WAD's text lumps, found in one pass over its directory.
+FileTexts ReadWadTexts(const std::string& fileName, DirectoryReader& reader,
+                       std::shared_ptr<TextBudget> budget) {
+    struct Found {
+        TextLumpKind kind;
+        std::int32_t offset;
+        std::int32_t size;
+    };
+    std::vector<Found> found;
+    DirectoryReader::Piece piece;
+    // No more lumps than the budget lets be read.
+    while (found.size() < kMaxTextLumps && !budget->Spent() && reader.Next(piece)) {
+        for (std::int32_t k = 0; k < piece.Count && found.size() < kMaxTextLumps; ++k) {
+            const std::uint8_t* entry = piece.Entries + std::size_t(k) * kWadEntrySize;
+            if (const std::optional<TextLumpKind> kind = KindOfEntryName(entry + kWadNameAt)) {
+                found.push_back({*kind, GetInt32LE(entry), GetInt32LE(entry + 4)});
+            }
+        }
     }
-    return ReadLump(file, last->first, last->second, kMaxTextLump);
+    FileTexts texts;
+    texts.Budget = budget;
+    RandomAccessFile file;
+    if (found.empty() || !file.Open(fileName)) {
+        return texts;
+    }
+    for (const Found& lump : found) {
+        if (!budget->StartRead()) {
+            break;
+        }
+        if (std::optional<std::string> text = ReadLump(file, lump.offset, lump.size, *budget)) {
+            texts.Lumps.push_back({lump.kind, std::move(*text)});
+        }
+    }
+    texts.Include = [fileName, budget](std::string_view name) {
+        return WadLumpByName(fileName, name, *budget);
+    };
+    return texts;
 }
 
 // A pk3 entry's lump name: the file name at the top of the archive without
@@ -143,43 +141,53 @@ std::string TopLumpName(std::string_view path) {
     return AsciiUpper(path.substr(0, path.find('.')));
 }
 
-FileTexts ReadPk3Texts(const std::string& fileName) {
+FileTexts ReadPk3Texts(const std::string& fileName, std::shared_ptr<TextBudget> budget) {
     FileTexts texts;
+    texts.Budget = budget;
     auto archive = std::make_shared<Pk3Archive>();
     if (!archive->Open(fileName)) {
         return texts;
     }
-    Budget budget;
-    for (std::int64_t i = 0; i < archive->EntryCount(); ++i) {
+    for (std::int64_t i = 0; i < archive->EntryCount() && !budget->Spent(); ++i) {
         const std::optional<TextLumpKind> kind = TextLumpKindOf(TopLumpName(archive->EntryName(i)));
-        if (!kind || budget.Full()) {
+        if (!kind) {
             continue;
         }
-        std::optional<std::string> text = archive->Read(i, budget.Left());
-        if (text && budget.Take(text->size())) {
+        if (!budget->StartRead()) {
+            break;
+        }
+        if (std::optional<std::string> text = archive->Read(i, *budget)) {
             texts.Lumps.push_back({*kind, std::move(*text)});
         }
     }
     // An include names a path in the archive, or a lump at its top.
-    texts.Include = [archive](std::string_view name) -> std::optional<std::string> {
+    texts.Include = [archive, budget](std::string_view name) -> std::optional<std::string> {
+        if (!budget->StartInclude()) {
+            return std::nullopt;
+        }
         std::int64_t index = archive->Find(name);
+        const std::string wanted = AsciiUpper(name);
         for (std::int64_t i = 0; index < 0 && i < archive->EntryCount(); ++i) {
-            if (TopLumpName(archive->EntryName(i)) == AsciiUpper(name)) {
+            if (TopLumpName(archive->EntryName(i)) == wanted) {
                 index = i;
             }
         }
-        return index < 0 ? std::nullopt : archive->Read(index, kMaxTextLump);
+        return index < 0 ? std::nullopt : archive->Read(index, *budget);
     };
     return texts;
 }
 
-FileTexts ReadPatchFile(const std::string& fileName) {
+FileTexts ReadPatchFile(const std::string& fileName, std::shared_ptr<TextBudget> budget) {
     FileTexts texts;
+    texts.Budget = budget;
     RandomAccessFile file;
     if (!file.Open(fileName)) {
         return texts;
     }
-    if (std::optional<std::string> text = ReadLump(file, 0, file.Size(), kMaxTextLump)) {
+    if (!budget->StartRead()) {
+        return texts;
+    }
+    if (std::optional<std::string> text = ReadLump(file, 0, file.Size(), *budget)) {
         texts.Lumps.push_back({TextLumpKind::Dehacked, std::move(*text)});
     }
     return texts;
@@ -197,66 +205,24 @@ std::optional<TextLumpKind> TextLumpKindOf(std::string_view LumpName) {
     return std::nullopt;
 }
 
-void WadTextFinder::Watch(const DirectoryReader::Piece& Piece) {
-    for (std::int32_t k = 0; k < Piece.Count; ++k) {
-        const std::uint8_t* entry = Piece.Entries + std::size_t(k) * kWadEntrySize;
-        if (found_.size() >= kMaxTextLumps) {
-            return;
-        }
-        // Most names already fail on their first byte: a table look-up, so
-        // that a directory of a million lumps pays next to nothing.
-        const std::uint8_t* name = entry + kWadNameAt;
-        if (!kMayStartTextLump[name[0]]) {
-            continue;
-        }
-        if (const std::optional<TextLumpKind> kind = KindOfEntryName(entry + kWadNameAt)) {
-            found_.push_back({*kind, GetInt32LE(entry), GetInt32LE(entry + 4)});
-        }
-    }
-}
-
-FileTexts WadTextFinder::Read(const std::string& FileName) const {
-    FileTexts texts;
-    if (found_.empty()) {
-        return texts;
-    }
-    RandomAccessFile file;
-    if (!file.Open(FileName)) {
-        return texts;
-    }
-    Budget budget;
-    for (const Found& lump : found_) {
-        std::optional<std::string> text = ReadLump(file, lump.offset, lump.size, budget.Left());
-        if (text && budget.Take(text->size())) {
-            texts.Lumps.push_back({lump.kind, std::move(*text)});
-        }
-    }
-    texts.Include = [FileName](std::string_view name) {
-        return WadLumpByName(FileName, name);
-    };
-    return texts;
-}
-
-FileTexts ReadFileTexts(const std::string& FileName) {
+FileTexts ReadFileTexts(const std::string& FileName, std::stop_token Stop) {
+    auto budget = std::make_shared<TextBudget>(std::move(Stop));
     {
         DirectoryReader reader(FileName);
         if (reader.IsWad()) {
-            WadTextFinder finder;
-            DirectoryReader::Piece piece;
-            while (reader.Next(piece)) {
-                finder.Watch(piece);
-            }
-            return finder.Read(FileName);
+            return ReadWadTexts(FileName, reader, budget);
         }
     }
     if (LooksLikeZip(FileName)) {
-        return ReadPk3Texts(FileName);
+        return ReadPk3Texts(FileName, budget);
     }
     const std::string lower = AsciiLower(FileName);
     if (lower.ends_with(".deh") || lower.ends_with(".bex")) {
-        return ReadPatchFile(FileName);
+        return ReadPatchFile(FileName, budget);
     }
-    return {};
+    FileTexts none;
+    none.Budget = budget;
+    return none;
 }
 
 std::optional<std::vector<std::string>> Pk3MapNames(const std::string& FileName) {

@@ -4,14 +4,15 @@
 // The text lumps of one loaded file that can name maps: a WAD's lumps
 // UMAPINFO, ZMAPINFO, MAPINFO, EMAPINFO, DEHACKED and LANGUAGE; a pk3's
 // files of those names at its top (mapinfo.txt, language.enu, ...); a .deh
-// or .bex file as a whole. Reads are bounded by TitleLimits.h, whatever the
-// file claims.
+// or .bex file as a whole. Reading one file, its includes too, costs at
+// most one TextBudget, whatever the file claims.
 
 #include "maptitles/Mapinfo.h"
-#include "wad/DirectoryReader.h"
+#include "maptitles/TextBudget.h"
 
-#include <cstdint>
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,30 +28,17 @@ struct TextLump {
 struct FileTexts {
     std::vector<TextLump> Lumps; // in the file's order
     IncludeReader Include;       // another lump of the same file, for MAPINFO
+    // What reading the file has cost so far; its includes are charged to it.
+    std::shared_ptr<TextBudget> Budget = nullptr;
 };
 
 // The kind of text lump a name stands for, in any case ("zmapinfo").
 std::optional<TextLumpKind> TextLumpKindOf(std::string_view LumpName);
 
-// Finds a WAD's text lumps in the pieces of its directory, as a map scan
-// reads them (MapNames' watcher), then reads them.
-class WadTextFinder {
-public:
-    void Watch(const DirectoryReader::Piece& Piece);
-    FileTexts Read(const std::string& FileName) const;
-
-private:
-    struct Found {
-        TextLumpKind kind;
-        std::int32_t offset;
-        std::int32_t size;
-    };
-    std::vector<Found> found_;
-};
-
 // The text lumps of any loaded file: a WAD, a pk3 (by its contents) or a
 // DeHackEd patch (by its ending, .deh or .bex); nothing for other files.
-FileTexts ReadFileTexts(const std::string& FileName);
+// A stop request ends the reading early, with what was read by then.
+FileTexts ReadFileTexts(const std::string& FileName, std::stop_token Stop = {});
 
 // The maps of a pk3: the entries maps/NAME.wad, named NAME in upper case
 // (at most 8 characters), in the archive's order. Nothing when the file is

@@ -3,8 +3,6 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "maptitles/TitleCache.h"
-#include "maptitles/TitleTable.h"
 #include "ui/Artwork.h"
 #include "ui/Contrast.h"
 #include "ui/ControlLayout.h"
@@ -121,8 +119,6 @@ frmMain::frmMain(ProgramState& state, Desktop& desktop, Forms& forms, QWidget* p
 
     cmdRun->setDefault(true);
     PressOncePerReturn(*this);
-    // The window's own paints (eventFilter).
-    installEventFilter(this);
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
     CreateParts();
     ConnectQuickStart();
@@ -419,13 +415,6 @@ void frmMain::showEvent(QShowEvent* event) {
         FocusFirstControl(*this, cmbEngines);
     }
     QDialog::showEvent(event);
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::Paint) {
-        MapTitlesAfterPaint();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kb

@@ -44,9 +44,8 @@ enum class CommandKind;
 class Desktop;
 class FileDropPart;
 class LoadOrderPart;
+class MapTitlesPart;
 class PictureButton;
-class TitleCache;
-class TitleTable;
 
 class frmMain : public QDialog {
     Q_OBJECT
@@ -100,7 +99,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayOut(int factor);
@@ -151,15 +149,9 @@ private:
     // The selected entry of the map box, -1 when it shows another name.
     int MapIndex() const;
     std::string MapName() const;
-    // Looks the titles of the listed maps up when a game was chosen or the
-    // additional files have changed since; the list and its selection stay.
+    // Asks for the listed maps' titles again when the additional files have
+    // changed; they come later, the list and its selection stay.
     void RefreshMapTitles();
-    // Asks for the titles once the window has been drawn: before its first
-    // paint, at the next one.
-    void ScheduleMapTitles();
-    void MapTitlesAfterPaint();
-    // The shipped titles of the original games, read when first needed.
-    const TitleTable& MapTitleTable();
 
     // The buttons that open the dialogs (frmMainDialogs.cpp).
     void ConnectDialogs();
@@ -201,15 +193,8 @@ private:
     // The four switches and their settings keys, in the order loading sets them.
     std::array<std::pair<QCheckBox*, const char*>, 4> switches_{};
 
-    std::unique_ptr<TitleTable> titleTable_;
-    // Titles of the files read so far, while the files stay unchanged.
-    std::unique_ptr<TitleCache> titleCache_;
-    // The game and additional files the map box's titles come from.
-    std::string titledGame_;
-    std::vector<std::string> titledFiles_;
-    bool titlesPending_ = false; // a game was listed, its titles not yet looked up
-    bool titlesScheduled_ = false;
-    bool painted_ = false;
+    // Reads the map box's titles off the window's thread (a child object).
+    MapTitlesPart* mapTitles_ = nullptr;
 
     bool unloading_ = false;
     bool shownBefore_ = false;

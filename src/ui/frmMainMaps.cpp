@@ -6,11 +6,10 @@
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
-#include "maptitles/TitleCache.h"
 #include "maptitles/TitleLookup.h"
-#include "maptitles/TitleTable.h"
 #include "text/AsciiText.h"
 #include "ui/ComboMapBox.h"
+#include "ui/MapTitlesPart.h"
 #include "ui/PictureButton.h"
 #include "ui/QtText.h"
 #include "ui/frmMain.h"
@@ -26,7 +25,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace kb {
 
@@ -41,6 +39,14 @@ void frmMain::ConnectMaps() {
     QObject::disconnect(cmbMaps->lineEdit(), &QLineEdit::returnPressed, cmbMaps, nullptr);
     connect(cmdGetMapLump, &QPushButton::clicked, this, &frmMain::itmUseFirstMap_Click);
     connect(itmUseFirstMap, &QAction::triggered, this, &frmMain::itmUseFirstMap_Click);
+    // The titles come a moment later, read on a thread of their own: a
+    // game's or a file's text lumps never hold up the window.
+    mapTitles_ =
+        new MapTitlesPart(*this, ReadMapTitles(DataFolder(state_) + "/maptitles.cfg"), this);
+    connect(mapTitles_, &MapTitlesPart::titlesArrived, this,
+            [this](const std::vector<std::string>& titles) {
+                ComboMapBox(*cmbMaps).SetTitles(titles);
+            });
 }
 
 void frmMain::cmbIWADs_Click() {
@@ -53,56 +59,20 @@ void frmMain::cmbIWADs_Click() {
     int position = MapIndex();
     ComboMapBox maps(*cmbMaps);
     FillMapList(state_.IWads[static_cast<std::size_t>(game)].Value, maps);
-    // The titles come a moment later, once the window has drawn the list:
-    // a game's text lumps never hold up the start or a change of game.
-    titledGame_ = state_.IWads[static_cast<std::size_t>(game)].Value;
-    titlesPending_ = true;
-    ScheduleMapTitles();
+    std::vector<std::string> names;
+    for (int i = 0; i < cmbMaps->count(); ++i) {
+        names.push_back(ComboMapBox::ItemName(*cmbMaps, i));
+    }
+    mapTitles_->ListGame(state_.IWads[static_cast<std::size_t>(game)].Value, std::move(names),
+                         state_.PWads.Items());
     if (position < 0 || position >= cmbMaps->count()) {
         position = 0;
     }
     SelectEntry(cmbMaps, position);
 }
 
-void frmMain::ScheduleMapTitles() {
-    if (titlesScheduled_ || !painted_) {
-        return; // the first paint asks for them
-    }
-    titlesScheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
-        titlesScheduled_ = false;
-        RefreshMapTitles();
-    });
-}
-
-void frmMain::MapTitlesAfterPaint() {
-    painted_ = true;
-    if (titlesPending_) {
-        ScheduleMapTitles();
-    }
-}
-
 void frmMain::RefreshMapTitles() {
-    if ((!titlesPending_ && titledFiles_ == state_.PWads.Items()) || titledGame_.empty()) {
-        return;
-    }
-    titlesPending_ = false;
-    titledFiles_ = state_.PWads.Items();
-    std::vector<std::string> names;
-    for (int i = 0; i < cmbMaps->count(); ++i) {
-        names.push_back(ComboMapBox::ItemName(*cmbMaps, i));
-    }
-    ComboMapBox(*cmbMaps).SetTitles(
-        TitlesOf(names, titledGame_, titledFiles_, MapTitleTable(), titleCache_.get()));
-}
-
-const TitleTable& frmMain::MapTitleTable() {
-    if (!titleTable_) {
-        titleTable_ =
-            std::make_unique<TitleTable>(TitleTable::Load(DataFolder(state_) + "/maptitles.cfg"));
-        titleCache_ = std::make_unique<TitleCache>();
-    }
-    return *titleTable_;
+    mapTitles_->FilesChanged(state_.PWads.Items());
 }
 
 void frmMain::cmbMaps_Click() {

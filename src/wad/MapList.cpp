@@ -48,16 +48,15 @@ std::int64_t MapSkipAfter(const std::uint8_t* name) {
 // directly followed by a lump named "THINGS" or "TEXTMAP", in directory
 // order; skip is the number of lumps that map's kind passes over. Found
 // returns the lowest index at which the next marker may lie (markers before
-// it are passed over), or -1 to stop. Watch sees every piece read.
-template <typename Found, typename Watch>
-void ForEachMarker(const std::string& fileName, Found found, Watch watch) {
+// it are passed over), or -1 to stop.
+template <typename Found>
+void ForEachMarker(const std::string& fileName, Found found) {
     DirectoryReader reader(fileName);
     std::int64_t earliest = 0;              // the lowest index a marker may have
     std::int64_t expected = 0;              // where the next piece would begin
     std::uint8_t before[kWadNameSize] = {}; // the name of the lump before the piece
     DirectoryReader::Piece piece;
     while (reader.Next(piece)) {
-        watch(piece);
         if (piece.First != expected) {
             std::fill(std::begin(before), std::end(before), 0); // left out: zeros
         }
@@ -90,33 +89,19 @@ void ForEachMarker(const std::string& fileName, Found found, Watch watch) {
 } // namespace
 
 MapListing MapNames(const std::string& FileName, std::int32_t Limit) {
-    return MapNames(FileName, Limit, nullptr);
-}
-
-MapListing MapNames(const std::string& FileName, std::int32_t Limit,
-                    const std::function<void(const DirectoryReader::Piece&)>& Watch) {
     MapListing listing;
-    if (Limit <= 0 && !Watch) {
+    if (Limit <= 0) {
         return listing;
     }
-    Limit = std::max(Limit, 0);
-    // Past the limit no marker is looked for, but a watcher still sees the
-    // rest of the directory.
-    constexpr std::int64_t kNoMore = std::int64_t{1} << 40;
     ForEachMarker(
         FileName,
         [&](std::int64_t marker, std::string_view name, std::int64_t skip) -> std::int64_t {
             if (listing.Names.size() == static_cast<std::size_t>(Limit)) {
                 listing.More = true;
-                return Watch ? kNoMore : -1;
+                return -1;
             }
             listing.Names.emplace_back(name);
             return marker + skip + 1;
-        },
-        [&](const DirectoryReader::Piece& piece) {
-            if (Watch) {
-                Watch(piece);
-            }
         });
     return listing;
 }
@@ -132,8 +117,7 @@ std::optional<std::string> LowestMap(const std::string& FileName) {
             }
             best = std::string(name);
             return marker + skip + 1;
-        },
-        [](const DirectoryReader::Piece&) {});
+        });
     return best;
 }
 

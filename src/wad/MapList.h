@@ -10,10 +10,7 @@
 // so that a file claiming a hundred million entries costs no more memory
 // than a game's.
 
-#include "wad/DirectoryReader.h"
-
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +40,6 @@ public:
 // them; after a text map's marker only its TEXTMAP is passed over. A
 // missing file or one that is not a WAD has none.
 MapListing MapNames(const std::string& FileName, std::int32_t Limit = kMaxListedMaps);
-
-// The same, showing each piece of the directory to Watch as it is read: the
-// whole directory, also past Limit, so that one read of a game's directory
-// serves both the list and whoever looks for other lumps in it.
-MapListing MapNames(const std::string& FileName, std::int32_t Limit,
-                    const std::function<void(const DirectoryReader::Piece&)>& Watch);
 
 // The lowest map name of the whole file, compared byte by byte (a proper
 // prefix is lower; no case folding or locale: E1M10 is below E1M2). Lumps

@@ -34,11 +34,23 @@ std::string Umapinfo(const std::string& map, const std::string& title) {
     return "MAP " + map + " { levelname = \"" + title + "\" }\n";
 }
 
+// The game's maps and their titles, as the window looks them up.
+struct TitledMaps {
+    MapListing Maps;
+    Strings Titles;
+};
+
+TitledMaps ListTitledMaps(const std::string& game, const Strings& files,
+                          TitleCache* cache = nullptr) {
+    TitledMaps listed{MapNames(game), {}};
+    listed.Titles = TitlesOf(listed.Maps.Names, game, files, Shipped(), cache);
+    return listed;
+}
+
 class TitleLookup : public ::testing::Test {
 protected:
-    // The game's maps MAP01 to MAP03 with titles for the files.
     TitledMaps List(const std::string& game, const Strings& files) {
-        return ListTitledMaps(game, files, Shipped());
+        return ListTitledMaps(game, files);
     }
     std::string Game(const std::string& name, const std::string& umapinfo = {}) {
         WadBuilder wad("IWAD");
@@ -89,7 +101,6 @@ TEST_F(TitleLookup, TheLastLoadedFileThatNamesAMapWins) {
         const TitledMaps listed = List(game, c.files);
         EXPECT_EQ(listed.Maps.Names, (Strings{"MAP01", "MAP02", "MAP03"}));
         EXPECT_EQ(listed.Titles, c.titles);
-        EXPECT_EQ(TitlesOf(listed.Maps.Names, game, c.files, Shipped()), c.titles);
     }
 }
 
@@ -101,7 +112,7 @@ TEST_F(TitleLookup, ACacheGivesWhatReadingGivesAsFilesChange) {
     const std::string wad = dir.file("w.wad");
     TitleCache cache;
     const auto check = [&](const std::string& which, const Strings& files, const Strings& titles) {
-        EXPECT_EQ(ListTitledMaps(which, files, Shipped(), kMaxListedMaps, &cache).Titles, titles);
+        EXPECT_EQ(ListTitledMaps(which, files, &cache).Titles, titles);
         EXPECT_EQ(List(which, files).Titles, titles);
         EXPECT_EQ(TitlesOf({"MAP01", "MAP02", "MAP03"}, which, files, Shipped(), &cache), titles);
     };

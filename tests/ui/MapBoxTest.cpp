@@ -2,6 +2,7 @@
 // The map box of the main window: filled from the chosen game, keeping the
 // selected position, and the first-map action with its two messages.
 
+#include "HostileZip.h"
 #include "MainWindowHarness.h"
 #include "WadBuilder.h"
 #include "ZipBuilder.h"
@@ -229,6 +230,10 @@ protected:
         }
         return shown;
     }
+    // The titles come from the part's thread: true once the list shows these.
+    bool Shows(const QStringList& expected) {
+        return QTest::qWaitFor([&] { return Shown() == expected; });
+    }
 };
 
 TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
@@ -240,15 +245,14 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
     // The list is there at once, the titles once the window has been drawn.
     EXPECT_EQ(Shown(), (QStringList{"MAP01", "MAP02", "MAP03"}));
     Show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown().front() != "MAP01"; }));
-    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02", "MAP03  Keep"})) << Shown().join('|').toStdString();
     // The box's own line holds the name alone, as before.
     EXPECT_EQ(Box()->currentText(), "MAP03");
     EXPECT_EQ(Entries("cmbMaps"), (Strings{"MAP01", "MAP02", "MAP03"}));
 
     desktop.AnswerOpenFiles({pk3});
     Click("cmdAdd");
-    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02  Tower", "MAP03  Keep"}));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02  Tower", "MAP03  Keep"}));
     EXPECT_EQ(Box()->currentIndex(), 2);
     EXPECT_EQ(Box()->currentText(), "MAP03");
     EXPECT_EQ(Stored("map"), Int16(2));
@@ -257,7 +261,7 @@ TEST_F(MapTitles, FollowTheFilesAndKeepTheSelection) {
     Box()->lineEdit()->setText("MAP31");
     Control<QListWidget>("lstFiles")->setCurrentRow(0);
     Click("cmdRemove");
-    EXPECT_EQ(Shown(), (QStringList{"MAP01  Gate", "MAP02", "MAP03  Keep"}));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02", "MAP03  Keep"}));
     EXPECT_EQ(Box()->currentText(), "MAP31");
     EXPECT_EQ(Stored("map"), Int16(2));
 
@@ -282,9 +286,29 @@ TEST_F(MapTitles, ReorderingTheFilesChangesWhichTitleWins) {
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
     ASSERT_EQ(state.PWads.Item(1), PathOf("mods/A.wad"));
-    EXPECT_EQ(Shown()[1], "MAP02  A");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown()[1] == "MAP02  A"; }));
     EXPECT_EQ(Box()->currentIndex(), 2);
     EXPECT_EQ(Stored("map"), Int16(2));
+}
+
+TEST_F(MapTitles, AHostileFileHoldsUpNeitherTheWindowNorTheOtherFiles) {
+    // Entries that fail their checksum after 4 MiB, 65,535 entries at one
+    // header: the window's thread never reads them, and what they cost is
+    // bounded, so the sound file after them still gives its title.
+    test::WriteFile(PathOf("mods/crc.pk3"), test::CrcFailingPk3(5, (4 << 20) - 1));
+    test::WriteFile(PathOf("mods/same.pk3"),
+                    test::OneHeaderPk3(65535, 100, test::HostileZip::kBadCrc));
+    state.PWads.Add(PathOf("mods/crc.pk3"));
+    state.PWads.Add(PathOf("mods/same.pk3"));
+    state.PWads.Add(
+        test::WadBuilder().Lump("MAPINFO", "map MAP02 \"After\"").Write(PathOf("mods/after.wad")));
+    Load();
+    Show();
+    // The box is there to use meanwhile.
+    Pick("cmbMaps", 0);
+    EXPECT_EQ(Stored("map"), Int16(0));
+    EXPECT_TRUE(Shows({"MAP01  Gate", "MAP02  After", "MAP03  Keep"}));
+    EXPECT_EQ(Box()->currentText(), "MAP01");
 }
 
 TEST_F(MapTitles, AnOriginalGameShowsTheShippedTitles) {
