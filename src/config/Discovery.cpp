@@ -115,7 +115,15 @@ std::vector<std::string> EngineSearchPath(const Environment& Env) {
     }
     folders.emplace_back("/usr/local/games");
     folders.emplace_back("/usr/games");
-    return folders;
+    // Each folder once, where it first comes: a folder named twice is
+    // searched and shown in the not-found message once.
+    std::vector<std::string> once;
+    for (std::string& folder : folders) {
+        if (std::find(once.begin(), once.end(), folder) == once.end()) {
+            once.push_back(std::move(folder));
+        }
+    }
+    return once;
 }
 
 std::vector<std::string> IWadSearchPath(const Environment& Env) {

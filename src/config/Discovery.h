@@ -16,9 +16,9 @@
 namespace kb {
 
 // Where engine programs are looked for, in order: each entry of PATH, then
-// /usr/local/games and /usr/games (not on root's PATH in Debian). Empty and
-// relative entries are left out: a found folder is stored and used from
-// anywhere.
+// /usr/local/games and /usr/games (not on root's PATH in Debian), each
+// folder once, where it first comes. Empty and relative entries are left
+// out: a found folder is stored and used from anywhere.
 std::vector<std::string> EngineSearchPath(const Environment& Env);
 
 // Where game WADs are looked for, in order: DOOMWADDIR; each entry of

@@ -41,12 +41,25 @@ TEST(Discovery, EnginesAreLookedForOnPathThenInTheGamesFolders) {
          ":/usr/bin::bin:./x:/",
          {"/usr/bin", "/", "/usr/local/games", "/usr/games"}},
         {"no PATH", std::nullopt, {"/usr/local/games", "/usr/games"}},
+        {"each folder once, where it first comes",
+         "/usr/games:/bin:/usr/local/games/:/bin",
+         {"/usr/games", "/bin", "/usr/local/games"}},
     };
     for (const Case& c : cases) {
         Environment env;
         env.Path = c.path;
         EXPECT_EQ(EngineSearchPath(env), c.expected) << c.name;
     }
+}
+
+TEST(Discovery, TheNotFoundMessageNamesEachFolderOnceInSearchOrder) {
+    Environment env;
+    env.Path = "/usr/local/bin:/usr/games:/usr/local/games:/usr/bin";
+    EngineInfo engine;
+    engine.Executable = "crispy-doom";
+    EXPECT_EQ(NotFoundReason(engine, EngineSearchPath(env)),
+              "The program crispy-doom was not found in /usr/local/bin, /usr/games, "
+              "/usr/local/games or /usr/bin. Its folder can be set in the setup dialog.");
 }
 
 // The three game folders below one XDG data folder.
