@@ -109,8 +109,11 @@ bool modMain::Main() {
     LoadAutoDetect(state_);
 
     // Games installed since the last start join the list; one the user
-    // removed stays removed.
-    if (!AddFoundIWads(state_, state_.IWadSearchPath)) {
+    // removed stays removed. Games that do not fit are told of once, not
+    // at every start that finds them again.
+    std::vector<std::string> leftOut;
+    AddFoundIWads(state_, state_.IWadSearchPath, &leftOut);
+    if (NewlyLeftOutIWads(state_, std::move(leftOut))) {
         desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
     }
     if (firstStart) {

@@ -321,6 +321,38 @@ TEST(Discovery, NoMoreGamesAreAddedThanTheStoredPositionCanName) {
     state.IWads.pop_back();
     EXPECT_TRUE(AddFoundIWads(state, {dir.str()}));
     EXPECT_EQ(state.IWads.size(), kMostIWads);
+    // Those that did not fit, for the message.
+    state.IWads.pop_back();
+    state.IWads.pop_back();
+    WadBuilder("IWAD").Write(dir.file("c.wad"));
+    Folders leftOut;
+    EXPECT_FALSE(AddFoundIWads(state, {dir.str()}, &leftOut));
+    EXPECT_EQ(leftOut, Folders{dir.file("c.wad")});
+}
+
+// Each start finds the games that did not fit again; the message is news
+// only for another set of them.
+TEST(Discovery, GamesLeftOutAreToldOfOncePerSet) {
+    struct Step {
+        Folders leftOut;
+        bool told;
+    };
+    const Step steps[] = {
+        {{"/g/a.wad", "/g/b.wad"}, true},
+        {{"/g/a.wad", "/g/b.wad"}, false}, // the next start
+        {{"/g/b.wad", "/g/a.wad"}, false}, // found in another order
+        {{"/g/a.wad", "/g/b.wad", "/g/c.wad"}, true},
+        {{"/g/a.wad"}, true},
+        {{}, false}, // room for all of them: forgotten
+        {{"/g/a.wad"}, true},
+    };
+    ProgramState state;
+    int number = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(++number);
+        EXPECT_EQ(NewlyLeftOutIWads(state, step.leftOut), step.told);
+        EXPECT_EQ(state.Config.ReadSetting("leftoutiwads").has_value(), !step.leftOut.empty());
+    }
 }
 
 TEST(Discovery, ARemovedGameIsNotAddedAgain) {
