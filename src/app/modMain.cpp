@@ -146,6 +146,17 @@ bool modMain::Main() {
     if (!state_.CommandLine.empty()) {
         autoSave_->Schedule(); // the files given replaced the saved list
     }
+    // Besides the user's keys and clicks: every change of a setting,
+    // whatever made it, and every close of a dialog, whose changes are made
+    // in the records.
+    AutoSave* saver = autoSave_.get();
+    QObject::connect(main_.get(), &frmMain::settingsChanged, saver, &AutoSave::Schedule);
+    for (QDialog* dialog :
+         {static_cast<QDialog*>(forms_.CommandLine), static_cast<QDialog*>(forms_.Credits),
+          static_cast<QDialog*>(forms_.DemoSave), static_cast<QDialog*>(forms_.EngineSettings),
+          static_cast<QDialog*>(forms_.Setup)}) {
+        QObject::connect(dialog, &QDialog::finished, saver, &AutoSave::Schedule);
+    }
     signals_ = std::make_unique<SignalHandover>([this] { ShutDown(); });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(application, &QCoreApplication::aboutToQuit, main_.get(),
