@@ -103,6 +103,7 @@ bool modMain::Main() {
     // Engines installed where the system keeps programs need no setting up;
     // what is found is kept like a folder chosen in the setup dialog.
     FindEngines(state_, state_.EngineSearchPath);
+    FollowChosenEngine(state_);
 
     // The auto-detection file only offers suggestions: when it is damaged or
     // cannot be created there are none, and nothing else is lost.
