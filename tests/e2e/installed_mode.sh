@@ -49,8 +49,9 @@ grep -qxF $'\t\tpath = "'"$work/bin"'";' <<<"$engine" || fail "engine folder: $e
 # may be one installed on this machine).
 grep -qxF 'iwad = 0;' <<<"$settings" || fail "the found game was not chosen"
 grep -qx 'engine = [0-5];' <<<"$settings" || fail "no found engine was chosen"
-# Choose the engine (the sixth file, woof.cfg); Enter runs it.
-sed -i 's/^engine = .*;/engine = 5;/' "$config/kestrelbay.cfg"
+# Choose the engine (the sixth file, woof.cfg); Enter runs it. The stored
+# name of the engine chosen before goes too, or start-up would follow it.
+sed -i -e 's/^engine = .*;/engine = 5;/' -e '/^enginename = /d' "$config/kestrelbay.cfg"
 start_app "$prefix/games"
 id=$(wait_window)
 press "$id" Return
