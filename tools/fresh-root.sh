@@ -8,7 +8,8 @@
 #      builds the program as tools/run.sh does;
 #   2. installs what "Install it" needs (tools/install-deps.sh --package),
 #      builds the Release and the Debian package with README's commands, and
-#      checks that the package declares what it links (Depends).
+#      checks that the package declares what it links (Depends) and that
+#      the program has the hardening flags.
 # Needs root; exit code 77 (skipped) without it or without the tools.
 # tools/test.sh runs it beside the rest of the suite. The root lives in a
 # temporary folder and is unmounted and removed at every exit.
@@ -153,4 +154,7 @@ echo "Depends: $depends"
 for library in libc6 libqt6widgets6 libminizip1; do
     grep -q "\b$library\b" <<<"$depends" || { echo "FAIL: Depends does not name $library" >&2; exit 1; }
 done
+# dpkg-buildflags' hardening: linked with -z now.
+readelf -d "$root/src/build/kestrelbay" | grep -q 'BIND_NOW' ||
+    { echo "FAIL: the program was built without the hardening flags" >&2; exit 1; }
 step "passed"
