@@ -61,18 +61,24 @@ window_of() {
 }
 
 # Starts a program ($2...) whose window is named $1 and clicks it where
-# Run sits: 5880, 5880 twips, 1455 x 375, so its middle is 440, 404 pixels.
-# The bare button is in the same place. The timings go to $work/$1.times.
-# Runs in this shell (not a pipeline's), so the exit trap knows the program.
+# Run sits: 5880, 5880 twips, 1455 x 375, at the program's layout factor
+# (read from the window's width, 7695 twips), which is 440, 404 pixels at
+# 15 twips a pixel. The bare button sits there in pixels. The timings go to
+# $work/$1.times. Runs in this shell (not a pipeline's), so the exit trap
+# knows the program.
 measure() {
-    local name=$1
+    local name=$1 id width x=440 y=404
     shift
     "$@" >"$work/$name.log" 2>&1 &
     pids+=($!)
-    local id
     id=$(window_of "$name" "${pids[-1]}")
     sleep 0.5
-    "$build/bench/click_timer" "$id" 440 404 "$engine/clock.fifo" "$runs" 100 >"$work/$name.times"
+    if [[ $name == Kestrelbay ]]; then
+        width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
+        x=$(((5880 + 1455 / 2) * width / 7695))
+        y=$(((5880 + 375 / 2) * width / 7695))
+    fi
+    "$build/bench/click_timer" "$id" "$x" "$y" "$engine/clock.fifo" "$runs" 100 >"$work/$name.times"
     kill "${pids[-1]}"
     wait "${pids[-1]}" 2>/dev/null || true
 }

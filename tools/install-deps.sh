@@ -2,20 +2,32 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Kestrelbay needs to build, run and test.
 # Does nothing (and asks no package server) when everything is already there.
-#   tools/install-deps.sh          what building and running needs
-#   tools/install-deps.sh --test   also what the test suite needs
+#   tools/install-deps.sh             what building and running needs
+#   tools/install-deps.sh --package   also what making the Debian package needs
+#   tools/install-deps.sh --test      also what the test suite needs (both above)
 # Further arguments name more packages to install (tools/run.sh adds an
 # engine and a game).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev pkg-config)
-if [[ "${1:-}" == "--test" ]]; then
+# zlib1g-dev: minizip's header includes zlib.h, and Debian 12's
+# libminizip-dev does not depend on it.
+packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev zlib1g-dev pkg-config)
+# cpack -G DEB: file reads the programs' type, dpkg-dev's dpkg-shlibdeps
+# writes Depends and dpkg-buildflags gives the hardening flags.
+package=(file dpkg-dev)
+case "${1:-}" in
+--package)
+    shift
+    packages+=("${package[@]}")
+    ;;
+--test)
     shift
     packages+=(
+        "${package[@]}"
         libgtest-dev libgmock-dev libbenchmark-dev  # unit tests, benchmarks
         libzip-dev                                  # the tests' zip writer, apart from the reader
         clang libclang-rt-dev clang-format          # fuzzing, format check
-        desktop-file-utils appstream dpkg-dev file  # install layout, Debian package
+        desktop-file-utils appstream                # install layout
         libglib2.0-bin                              # gio: starting a desktop launcher as a desktop does
         lintian man-db                              # the package's checker, the manual page
         flatpak                                     # the folders shared with a Flatpak engine, as flatpak reads them
@@ -24,8 +36,10 @@ if [[ "${1:-}" == "--test" ]]; then
         chocolate-doom dsda-doom                    # real engines: demo recording end to end
         librsvg2-bin imagemagick                    # rendering the artwork, screenshots of the windows
         qt6-gtk-platformtheme                       # the windows under a dark desktop theme
+        mmdebstrap debootstrap                      # a fresh Debian root: README's builds on a new machine
     )
-fi
+    ;;
+esac
 
 packages+=("$@")
 

@@ -5,13 +5,16 @@
 #   layout and the Debian package among them); the same again with
 #   AddressSanitizer and UndefinedBehaviorSanitizer; a Release build with GCC
 #   and a build with clang, each with its tests; the fuzz targets for a fixed
-#   time. Window tests run offscreen; end-to-end tests in Xvfb.
+#   time. Window tests run offscreen; end-to-end tests in Xvfb. Beside all
+#   of this, from the start, README's "Run it" and "Install it" builds in a
+#   fresh Debian 12 root (tools/fresh-root.sh, as root; its output is shown
+#   when it fails).
 # Each build is a preset of CMakePresets.json (ci, asan, release, clang, fuzz),
 # each test run the test preset of the same name.
 #   --quick   only the format check, the dev build and its unit tests.
 # KB_FUZZ_SECONDS (default 60) sets how long each fuzz target runs, KB_JOBS
 # (default: every processor) how many jobs build and test. No test may take
-# longer than 300 s.
+# longer than 300 s. KB_FRESH_ROOT=0 leaves the fresh root out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${KB_JOBS:-$(nproc)}
@@ -26,6 +29,28 @@ case ${1:-} in
 esac
 
 $quick || bash tools/install-deps.sh --test
+
+# What ends with the script: the fresh root (its own trap unmounts and
+# removes it) and the X server.
+fresh_pid=
+fresh_log=
+xvfb_pid=
+display_file=
+finish() {
+    if [[ -n "$fresh_pid" ]]; then
+        kill "$fresh_pid" 2>/dev/null || true
+        wait "$fresh_pid" 2>/dev/null || true
+    fi
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -f "$display_file" "$fresh_log"
+    return 0
+}
+trap finish EXIT
+if ! $quick && [[ ${KB_FRESH_ROOT:-1} != 0 ]]; then
+    fresh_log=$(mktemp)
+    KB_JOBS=$jobs nice -n 10 bash tools/fresh-root.sh >"$fresh_log" 2>&1 &
+    fresh_pid=$!
+fi
 
 echo "== format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
@@ -90,7 +115,6 @@ fi
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
 [[ -s "$display_file" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$display_file")"
@@ -147,6 +171,22 @@ for target in build-fuzz/fuzz/fuzz_*; do
         failed+=("$name")
     fi
 done
+
+if [[ -n "$fresh_pid" ]]; then
+    echo "== fresh root (README's builds on a new Debian 12)"
+    status=0
+    wait "$fresh_pid" || status=$?
+    fresh_pid=
+    case $status in
+    0) grep '^== fresh root: \|^Depends: ' "$fresh_log" ;;
+    77) skipped+=("fresh root ($(grep -m 1 '^skipped: ' "$fresh_log"))") ;;
+    *)
+        cat "$fresh_log" >&2
+        echo "== the fresh root failed (exit $status)" >&2
+        exit 1
+        ;;
+    esac
+fi
 [[ ${#failed[@]} -eq 0 ]] || { echo "== fuzzing failed: ${failed[*]}" >&2; exit 1; }
 if [[ ${#skipped[@]} -gt 0 ]]; then
     echo "== all tests passed, but ${#skipped[@]} did not run:"

@@ -2,9 +2,10 @@
 #pragma once
 
 // Keeps the settings file close behind the windows: a second after the
-// user last pressed a key or a button, the settings are written (from a
-// copy, on a thread of their own), so that a program that dies without
-// warning loses at most the last moment's change. Writes are coalesced:
+// user last pressed a key or a button, or a setting last changed by any
+// other way (Schedule), the settings are written (from a copy, on a thread
+// of their own), so that a program that dies without warning loses at most
+// the last moment's change. Writes are coalesced:
 // every key press or click starts the second again, so nothing is written
 // while the user types, and at most one write a second is begun.
 
@@ -25,6 +26,8 @@ public:
 
     // A save one delay from now (or from the user's next pause).
     void Schedule();
+    // Whether a save is waiting for its delay, for tests.
+    bool Scheduled() const { return timer_.isActive(); }
     // Hands the settings over to be written now, without waiting for it.
     void SaveNow();
     // Stops the timer and waits until everything handed over is on disk.

@@ -10,6 +10,7 @@
 #include "text/NormalPath.h"
 #include "ui/QtText.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,6 +34,11 @@ std::string ProgramFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Under a file size limit (ulimit -f) a write beyond it would end the
+    // program with SIGXFSZ in the middle of a save, losing every change.
+    // Ignored, the write fails with EFBIG and the save reports it as it
+    // reports a full disk, leaving the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
     // Desktops match the windows to the desktop entry and its icon by this.

@@ -105,14 +105,18 @@ bool modMain::Main() {
     // what is found is kept like a folder chosen in the setup dialog, but a
     // Flatpak is looked for anew at every start.
     FindEngines(state_, state_.EngineSearchPath);
+    FollowChosenEngine(state_);
 
     // The auto-detection file only offers suggestions: when it is damaged or
     // cannot be created there are none, and nothing else is lost.
     LoadAutoDetect(state_);
 
     // Games installed since the last start join the list; one the user
-    // removed stays removed.
-    if (!AddFoundIWads(state_, state_.IWadSearchPath)) {
+    // removed stays removed. Games that do not fit are told of once, not
+    // at every start that finds them again.
+    std::vector<std::string> leftOut;
+    AddFoundIWads(state_, state_.IWadSearchPath, &leftOut);
+    if (NewlyLeftOutIWads(state_, std::move(leftOut))) {
         desktop_.MessageBox(std::string(kTooManyIWadsMessage), MessageIcon::Exclamation);
     }
     if (firstStart) {
@@ -145,6 +149,17 @@ bool modMain::Main() {
     autoSave_ = std::make_unique<AutoSave>(state_);
     if (!state_.CommandLine.empty()) {
         autoSave_->Schedule(); // the files given replaced the saved list
+    }
+    // Besides the user's keys and clicks: every change of a setting,
+    // whatever made it, and every close of a dialog, whose changes are made
+    // in the records.
+    AutoSave* saver = autoSave_.get();
+    QObject::connect(main_.get(), &frmMain::settingsChanged, saver, &AutoSave::Schedule);
+    for (QDialog* dialog :
+         {static_cast<QDialog*>(forms_.CommandLine), static_cast<QDialog*>(forms_.Credits),
+          static_cast<QDialog*>(forms_.DemoSave), static_cast<QDialog*>(forms_.EngineSettings),
+          static_cast<QDialog*>(forms_.Setup)}) {
+        QObject::connect(dialog, &QDialog::finished, saver, &AutoSave::Schedule);
     }
     signals_ = std::make_unique<SignalHandover>([this] { ShutDown(); });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -2,14 +2,17 @@
 #include "config/Discovery.h"
 
 #include "config/SteamLibraries.h"
+#include "settings/SettingValue.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 #include "wad/WadFormat.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -115,7 +118,15 @@ std::vector<std::string> EngineSearchPath(const Environment& Env) {
     }
     folders.emplace_back("/usr/local/games");
     folders.emplace_back("/usr/games");
-    return folders;
+    // Each folder once, where it first comes: a folder named twice is
+    // searched and shown in the not-found message once.
+    std::vector<std::string> once;
+    for (std::string& folder : folders) {
+        if (std::find(once.begin(), once.end(), folder) == once.end()) {
+            once.push_back(std::move(folder));
+        }
+    }
+    return once;
 }
 
 std::vector<std::string> IWadSearchPath(const Environment& Env) {
@@ -308,7 +319,8 @@ std::string SuggestedTitle(const clsConfiguration& AutoDetect, std::string_view 
     return title;
 }
 
-bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders) {
+bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders,
+                   std::vector<std::string>* LeftOut) {
     std::unordered_set<std::string> known;
     known.reserve(State.IWads.size() + State.RemovedIWads.size());
     for (const NameValue& iwad : State.IWads) {
@@ -321,12 +333,43 @@ bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders)
     for (std::string& path : FindIWads(Folders, known)) {
         if (State.IWads.size() >= kMostIWads) {
             allAdded = false;
-            break;
+            if (LeftOut == nullptr) {
+                break;
+            }
+            LeftOut->push_back(std::move(path));
+            continue;
         }
         known.insert(path);
         State.IWads.push_back({SuggestedTitle(State.AutoDetect, path), std::move(path)});
     }
     return allAdded;
+}
+
+bool NewlyLeftOutIWads(ProgramState& State, std::vector<std::string> LeftOut) {
+    constexpr std::string_view kKey = "leftoutiwads";
+    if (LeftOut.empty()) {
+        State.Config.RemoveSetting(kKey);
+        return false;
+    }
+    // FNV-1a over the sorted paths, each ended by a NUL (which no path holds).
+    std::sort(LeftOut.begin(), LeftOut.end());
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::string& path : LeftOut) {
+        for (const char c : path + '\0') {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        }
+    }
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) {
+        text[std::size_t(i)] = kHex[hash & 0xF];
+    }
+    const std::optional<SettingValue> stored = State.Config.ReadSetting(kKey);
+    if (stored && ValueText(*stored) == text) {
+        return false;
+    }
+    State.Config.WriteSetting(kKey, text);
+    return true;
 }
 
 int PreferredIWad(const std::vector<NameValue>& IWads) {

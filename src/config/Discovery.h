@@ -16,9 +16,9 @@
 namespace kb {
 
 // Where engine programs are looked for, in order: each entry of PATH, then
-// /usr/local/games and /usr/games (not on root's PATH in Debian). Empty and
-// relative entries are left out: a found folder is stored and used from
-// anywhere.
+// /usr/local/games and /usr/games (not on root's PATH in Debian), each
+// folder once, where it first comes. Empty and relative entries are left
+// out: a found folder is stored and used from anywhere.
 std::vector<std::string> EngineSearchPath(const Environment& Env);
 
 // Where game WADs are looked for, in order: DOOMWADDIR; each entry of
@@ -106,9 +106,17 @@ inline constexpr std::string_view kTooManyIWadsMessage =
 
 // Appends the game WADs FindIWads finds to IWads, titled by SuggestedTitle,
 // leaving out the paths listed already and those in RemovedIWads, and adding
-// none beyond kMostIWads. False when some were left out for that limit.
-// Selects nothing.
-bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders);
+// none beyond kMostIWads. False when some were left out for that limit; they
+// go to LeftOut when it is given. Selects nothing.
+bool AddFoundIWads(ProgramState& State, const std::vector<std::string>& Folders,
+                   std::vector<std::string>* LeftOut = nullptr);
+
+// Whether kTooManyIWadsMessage is news: true when LeftOut (the games
+// AddFoundIWads left out) is not the set left out when it was last said. The
+// settings keep a hash of that set under "leftoutiwads", so that the same
+// games found again at every start are told of once; none left out forgets
+// it.
+bool NewlyLeftOutIWads(ProgramState& State, std::vector<std::string> LeftOut);
 
 // The position of the game a first start selects: freedoom2.wad, else
 // doom2.wad (file names in any letter case), else the first; -1 for none.

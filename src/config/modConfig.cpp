@@ -281,6 +281,26 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     return true;
 }
 
+void FollowChosenEngine(ProgramState& State) {
+    const std::optional<SettingValue> name = State.Config.ReadSetting("enginename");
+    const std::optional<SettingValue> stored = State.Config.ReadSetting("engine");
+    if (!name || !stored) {
+        return;
+    }
+    const std::string wanted = ValueText(*name);
+    const std::optional<std::int16_t> engine = ValueInt16(*stored);
+    if (engine && *engine >= 0 && *engine < State.EngineCount() &&
+        State.Engines[std::size_t(*engine)].RealName == wanted) {
+        return;
+    }
+    for (std::size_t i = 0; i < State.Engines.size() && i <= 32767; ++i) {
+        if (State.Engines[i].RealName == wanted) {
+            State.Config.WriteSetting("engine", static_cast<std::int16_t>(i));
+            return;
+        }
+    }
+}
+
 ConfigResult LoadSettings(ProgramState& State) {
     const std::string& fileName = State.ConfigFile;
     clsConfiguration loaded;

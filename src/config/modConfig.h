@@ -83,6 +83,14 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName);
 // On a problem Config and the records keep what they held.
 ConfigResult LoadSettings(ProgramState& State);
 
+// "engine" is a position in Engines, which the engine files make anew at
+// every start, so a file added or removed before the chosen engine's would
+// move the choice to another engine. "enginename" keeps the chosen engine's
+// RealName: when the stored position now holds another engine and one of
+// that name exists, the position follows it. Without the name, or when no
+// engine has it any more, the position stays.
+void FollowChosenEngine(ProgramState& State);
+
 // Writes IWads, the engines' Path and Options and PWads into Config. The
 // list nodes keep their place and are numbered from "0"; one that is missing
 // or holds no node is made anew (at the end when missing).

@@ -158,6 +158,13 @@ std::optional<std::string> DesktopEntryProblem(std::string_view Name, const Star
     if (auto problem = TextProblem(Plan.Program)) {
         return problem;
     }
+    // GLib looks for the program as Exec names it, before it turns "%%" back
+    // into "%", so it would never find it.
+    if (Plan.Program.find('%') != std::string::npos) {
+        return "A desktop launcher cannot start a program whose path holds \"%\" (" + Plan.Program +
+               "): the desktop would not find it. Copy the command line or save it as a script "
+               "instead.";
+    }
     if (auto problem = TextProblem(Plan.Folder)) {
         return problem;
     }
@@ -182,7 +189,7 @@ std::string DesktopEntryText(std::string_view Name, const StartPlan& Plan) {
                        EscapedValue(Name) +
                        "\n"
                        "Comment=Made by Kestrelbay\n"
-                       "Icon=kestrelbay\n"
+                       "Icon=" KB_APP_ID "\n"
                        "Exec=" +
                        EscapedValue(exec) + "\n";
     if (!Plan.Folder.empty()) {

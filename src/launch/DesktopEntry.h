@@ -19,8 +19,8 @@ namespace kb {
 std::string DesktopExecArgument(std::string_view Argument);
 
 // Why a desktop entry cannot say this: a text that is no UTF-8, or holds a
-// control character other than tab, line feed and carriage return. nullopt
-// when it can.
+// control character other than tab, line feed and carriage return, or a
+// program whose path holds "%". nullopt when it can.
 std::optional<std::string> DesktopEntryProblem(std::string_view Name, const StartPlan& Plan);
 
 // The entry's text; meant for a plan and name DesktopEntryProblem accepts.

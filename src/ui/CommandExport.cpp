@@ -4,6 +4,7 @@
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
 #include "launch/DesktopEntry.h"
+#include "launch/LauncherFile.h"
 #include "launch/ShellCommand.h"
 #include "launch/WriteFile.h"
 #include "text/PathText.h"
@@ -57,8 +58,18 @@ void CreateDesktopLauncher(Desktop& desktop, const CommandPlan& Command) {
                            MessageIcon::Exclamation);
         return;
     }
-    const std::string file = JoinPath(LauncherFolder(), LauncherFileName(Command));
-    if (const auto problem = WriteWholeFile(file, DesktopEntryText(name, Command.Plan), 0644)) {
+    const std::string entry = DesktopEntryText(name, Command.Plan);
+    const std::optional<std::string> found =
+        LauncherFileFor(LauncherFolder(), LauncherFileName(Command), entry);
+    if (!found) {
+        desktop.MessageBox("Kestrelbay could not create the desktop launcher. Every file name "
+                           "for it in " +
+                               LauncherFolder() + " is taken by another command's launcher.",
+                           MessageIcon::Exclamation);
+        return;
+    }
+    const std::string& file = *found;
+    if (const auto problem = WriteWholeFile(file, entry, 0644)) {
         desktop.MessageBox("Kestrelbay could not create the desktop launcher. " + *problem,
                            MessageIcon::Exclamation);
         return;

@@ -90,6 +90,10 @@ signals:
     void shutDownRequested();
     // A choice that goes into the command lines has changed.
     void choicesChanged();
+    // Any setting of the window has changed, whatever changed it (a key, a
+    // click, a screen reader's action, the program): the background save
+    // follows this.
+    void settingsChanged();
 
 public slots:
     // Escape: presses "Exit".

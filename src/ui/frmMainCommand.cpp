@@ -42,6 +42,9 @@ void frmMain::ConnectCommand() {
     connect(files, &QAbstractItemModel::rowsRemoved, this, &frmMain::choicesChanged);
     connect(files, &QAbstractItemModel::rowsMoved, this, &frmMain::choicesChanged);
     connect(files, &QAbstractItemModel::modelReset, this, &frmMain::choicesChanged);
+    // Deathmatch is only remembered; every other setting is a choice.
+    connect(this, &frmMain::choicesChanged, this, &frmMain::settingsChanged);
+    connect(chkDeathmatch, &QCheckBox::toggled, this, &frmMain::settingsChanged);
 
     mnuCommand = new QMenu(QStringLiteral("Command"), this);
     mnuCommand->setObjectName(QStringLiteral("mnuCommand"));

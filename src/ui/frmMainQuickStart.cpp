@@ -151,7 +151,13 @@ void frmMain::WriteIndex(const char* Key, int Index) {
 }
 
 void frmMain::cmbEngines_Click() {
-    WriteIndex("engine", cmbEngines->currentIndex());
+    const int engine = cmbEngines->currentIndex();
+    WriteIndex("engine", engine);
+    // The name too, so that the choice stays with this engine when the
+    // engine files change (FollowChosenEngine).
+    if (engine >= 0 && engine < state_.EngineCount()) {
+        state_.Config.WriteSetting("enginename", state_.Engines[std::size_t(engine)].RealName);
+    }
 }
 
 void frmMain::cmbSkill_Click() {

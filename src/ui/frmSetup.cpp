@@ -235,6 +235,15 @@ void frmSetup::cmdRemove_Click() {
         state_.RemovedIWads.push_back(path);
     }
     state_.IWads.erase(state_.IWads.begin() + row);
+    // The main window's game is stored by its position: one removed above it
+    // moves it up a place. When it is the one removed, the position stays
+    // and Accept limits it to the list.
+    if (const std::optional<SettingValue> stored = state_.Config.ReadSetting("iwad")) {
+        const std::optional<std::int16_t> iwad = ValueInt16(*stored);
+        if (iwad && *iwad > row) {
+            state_.Config.WriteSetting("iwad", static_cast<std::int16_t>(*iwad - 1));
+        }
+    }
     SetupLists();
 }
 

@@ -17,6 +17,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +81,31 @@ TEST_F(SessionEnd, BackgroundSaveWritesWhatTheShutDownWritesAndSkipsAnUnchangedF
     program.ShutDown();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(Settings(), background);
+}
+
+// A screen reader changes a setting through the accessibility interface,
+// with no key or click the save could notice.
+TEST_F(SessionEnd, AChangeMadeThroughAccessibilityIsSaved) {
+    modMain program(state, desktop, [this] { ++ended; });
+    ASSERT_TRUE(program.Main());
+    AutoSave& saver = *program.Saver();
+    for (const char* box : {"chkFastMonsters", "chkDeathmatch"}) {
+        SCOPED_TRACE(box);
+        saver.Finish();
+        ASSERT_FALSE(saver.Scheduled());
+        auto* check = program.MainWindow()->findChild<QCheckBox*>(box);
+        ASSERT_NE(check, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(check);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        ASSERT_TRUE(check->isChecked());
+        EXPECT_TRUE(saver.Scheduled());
+    }
+    saver.SaveNow();
+    saver.Finish();
+    EXPECT_NE(Settings().find("fastmonsters = 1;"), std::string::npos) << Settings();
+    EXPECT_NE(Settings().find("deathmatch = 1;"), std::string::npos) << Settings();
 }
 
 TEST_F(SessionEnd, ARealSignalEndsTheProgramTheNormalWay) {

@@ -18,10 +18,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <sys/stat.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -189,6 +191,51 @@ TEST_F(StartUp, SettingsAreLoadedBeforeTheWindowAndSavedOnceAtShutDown) {
     program.ShutDown();
     EXPECT_EQ(Settings(), saved);
     EXPECT_EQ(ended, 1);
+}
+
+// The engine list is made from the engine files at every start: one
+// removed or added before the chosen engine's file keeps that engine chosen.
+TEST_F(StartUp, TheChosenEngineStaysChosenWhenTheEngineFilesChange) {
+    const auto engineFile = [this](const std::string& file, const std::string& name) {
+        WriteFile(folder.file("engines/" + file),
+                  "type = \"Kestrelbay engine file\";\r\nexecutable = \"e\";\r\nrealname = \"" +
+                      name + "\";\r\ndemoext = \"lmp\";\r\n");
+    };
+    engineFile("a.cfg", "A");
+    engineFile("b.cfg", "B");
+    engineFile("c.cfg", "C");
+    const auto start = [this](const std::function<void(QComboBox&)>& then) {
+        ProgramState fresh;
+        fresh.ProgramFolder = folder.str();
+        modMain program(fresh, desktop, [] {});
+        ASSERT_TRUE(program.Main());
+        then(*program.MainWindow()->findChild<QComboBox*>("cmbEngines"));
+        program.ShutDown();
+    };
+    start([](QComboBox& engines) {
+        // As a pick from the list: the box's handler stores it.
+        engines.setCurrentIndex(2);
+        emit engines.activated(2);
+    });
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"one removed above", [&] { fs::remove(folder.file("engines/a.cfg")); }, "C"},
+        {"one added above", [&] { engineFile("0.cfg", "Zero"); }, "C"},
+        {"one added below", [&] { engineFile("d.cfg", "D"); }, "C"},
+        // The chosen one gone: its position stays, as before.
+        {"the chosen one removed", [&] { fs::remove(folder.file("engines/c.cfg")); }, "D"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        start([&](QComboBox& engines) {
+            EXPECT_EQ(engines.currentText().toStdString(), step.shown);
+        });
+    }
 }
 
 TEST_F(StartUp, ClosingTheMainWindowSavesLikeExit) {

@@ -42,12 +42,25 @@ TEST(Discovery, EnginesAreLookedForOnPathThenInTheGamesFolders) {
          ":/usr/bin::bin:./x:/",
          {"/usr/bin", "/", "/usr/local/games", "/usr/games"}},
         {"no PATH", std::nullopt, {"/usr/local/games", "/usr/games"}},
+        {"each folder once, where it first comes",
+         "/usr/games:/bin:/usr/local/games/:/bin",
+         {"/usr/games", "/bin", "/usr/local/games"}},
     };
     for (const Case& c : cases) {
         Environment env;
         env.Path = c.path;
         EXPECT_EQ(EngineSearchPath(env), c.expected) << c.name;
     }
+}
+
+TEST(Discovery, TheNotFoundMessageNamesEachFolderOnceInSearchOrder) {
+    Environment env;
+    env.Path = "/usr/local/bin:/usr/games:/usr/local/games:/usr/bin";
+    EngineInfo engine;
+    engine.Executable = "crispy-doom";
+    EXPECT_EQ(NotFoundReason(engine, EngineSearchPath(env)),
+              "The program crispy-doom was not found in /usr/local/bin, /usr/games, "
+              "/usr/local/games or /usr/bin. Its folder can be set in the setup dialog.");
 }
 
 // The three game folders below one XDG data folder.
@@ -309,6 +322,38 @@ TEST(Discovery, NoMoreGamesAreAddedThanTheStoredPositionCanName) {
     state.IWads.pop_back();
     EXPECT_TRUE(AddFoundIWads(state, {dir.str()}));
     EXPECT_EQ(state.IWads.size(), kMostIWads);
+    // Those that did not fit, for the message.
+    state.IWads.pop_back();
+    state.IWads.pop_back();
+    WadBuilder("IWAD").Write(dir.file("c.wad"));
+    Folders leftOut;
+    EXPECT_FALSE(AddFoundIWads(state, {dir.str()}, &leftOut));
+    EXPECT_EQ(leftOut, Folders{dir.file("c.wad")});
+}
+
+// Each start finds the games that did not fit again; the message is news
+// only for another set of them.
+TEST(Discovery, GamesLeftOutAreToldOfOncePerSet) {
+    struct Step {
+        Folders leftOut;
+        bool told;
+    };
+    const Step steps[] = {
+        {{"/g/a.wad", "/g/b.wad"}, true},
+        {{"/g/a.wad", "/g/b.wad"}, false}, // the next start
+        {{"/g/b.wad", "/g/a.wad"}, false}, // found in another order
+        {{"/g/a.wad", "/g/b.wad", "/g/c.wad"}, true},
+        {{"/g/a.wad"}, true},
+        {{}, false}, // room for all of them: forgotten
+        {{"/g/a.wad"}, true},
+    };
+    ProgramState state;
+    int number = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(++number);
+        EXPECT_EQ(NewlyLeftOutIWads(state, step.leftOut), step.told);
+        EXPECT_EQ(state.Config.ReadSetting("leftoutiwads").has_value(), !step.leftOut.empty());
+    }
 }
 
 TEST(Discovery, ARemovedGameIsNotAddedAgain) {

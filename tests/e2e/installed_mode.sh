@@ -5,7 +5,8 @@
 # and an engine on PATH whose definition is the user's own, in
 # ~/.config/kestrelbay/engines, in place of a shipped one. Its settings go to
 # ~/.config/kestrelbay; nothing is written below the prefix. The next start
-# runs the found engine in its own folder with the found game.
+# runs the found engine in its own folder with the found game, and a desktop
+# launcher made from Run's menu names an icon the installed layout has.
 source "$(dirname "$0")/lib.sh"
 : "${KB_BUILD_DIR:?KB_BUILD_DIR must name the build folder}"
 
@@ -48,8 +49,9 @@ grep -qxF $'\t\tpath = "'"$work/bin"'";' <<<"$engine" || fail "engine folder: $e
 # may be one installed on this machine).
 grep -qxF 'iwad = 0;' <<<"$settings" || fail "the found game was not chosen"
 grep -qx 'engine = [0-5];' <<<"$settings" || fail "no found engine was chosen"
-# Choose the engine (the sixth file, woof.cfg); Enter runs it.
-sed -i 's/^engine = .*;/engine = 5;/' "$config/kestrelbay.cfg"
+# Choose the engine (the sixth file, woof.cfg); Enter runs it. The stored
+# name of the engine chosen before goes too, or start-up would follow it.
+sed -i -e 's/^engine = .*;/engine = 5;/' -e '/^enginename = /d' "$config/kestrelbay.cfg"
 start_app "$prefix/games"
 id=$(wait_window)
 press "$id" Return
@@ -57,6 +59,27 @@ ran=$(read_log "$log")
 [[ $(head -n 1 <<<"$ran") == "$work/bin" ]] || fail "the engine ran in another folder: $ran"
 [[ $(grep -xF -A1 -- -iwad <<<"$ran" | tail -n 1) == "$DOOMWADDIR/freedoom2.wad" ]] ||
     fail "the engine was not given the found game: $ran"
+
+# Run's menu (the right button on Run, at the program's layout factor, as in
+# command_line.sh): Show, Copy, Create desktop launcher.
+main_width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
+xdotool mousemove --window "$id" $(((2340 + 3540 + 1455 / 2) * main_width / 7695)) \
+    $(((1020 + 4860 + 375 / 2) * main_width / 7695)) click 3
+sleep 0.5
+xdotool key --clearmodifiers Down Down Down Return
+launchers=()
+for _ in $(seq 50); do
+    launchers=("$XDG_DATA_HOME"/applications/kestrelbay-*.desktop)
+    [[ -f "${launchers[0]}" ]] && break
+    sleep 0.1
+done
+[[ -f "${launchers[0]}" ]] || fail "no desktop launcher written"
+xdotool key --clearmodifiers Return # the message that says where it is
+icon=$(sed -n 's/^Icon=//p' "${launchers[0]}")
+icons=("$prefix"/share/icons/hicolor/*/apps/"$icon".png "$prefix"/share/icons/hicolor/scalable/apps/"$icon".svg)
+for file in "${icons[@]}"; do
+    [[ -f "$file" ]] || fail "the launcher's icon \"$icon\" is not installed: $file"
+done
 press "$id" Escape
 wait_exit 0
 [[ "$(snapshot "$prefix")" == "$before" ]] || fail "something was written below the prefix"

@@ -7,6 +7,7 @@
 #include "launch/CommandPlan.h"
 #include "launch/DesktopEntry.h"
 #include "launch/DroppedFiles.h"
+#include "launch/LauncherFile.h"
 #include "launch/ShellCommand.h"
 #include "launch/WriteFile.h"
 
@@ -255,6 +256,7 @@ TEST(DesktopEntry, RefusesWhatAnEntryCannotHold) {
         {"/e/x", {"\xed\xa0\x80"}, "/e/"}, // a surrogate
         {"/e/x", {"bell\a"}, "/e/"},
         {"/e/x", {}, "/e/\x7f/"},
+        {"/e/%f/x", {}, "/e/"}, // GLib would look for "/e/%%f/x"
     };
     for (const StartPlan& plan : bad) {
         const auto problem = DesktopEntryProblem("Game", plan);
@@ -262,6 +264,82 @@ TEST(DesktopEntry, RefusesWhatAnEntryCannotHold) {
         EXPECT_TRUE(problem->starts_with("A desktop launcher")) << *problem;
     }
     EXPECT_TRUE(DesktopEntryProblem("Caf\xe9", good));
+}
+
+TEST(DesktopEntry, APercentSignOutsideTheProgramIsWrittenDoubled) {
+    const StartPlan plan{"/e/x", {"100%"}, "/e/%f/"};
+    EXPECT_FALSE(DesktopEntryProblem("Game", plan));
+    EXPECT_EQ(KeyOf(DesktopEntryText("Game", plan), "Exec"), "/e/x 100%%");
+}
+
+TEST(LauncherFile, ReadsTheKeysOfTheEntryGroupOnly) {
+    const std::string text = "# Exec=comment\r\n"
+                             "[Desktop Entry]\r\n"
+                             "ExecName=no\n"
+                             "Exec[de]=nein\n"
+                             "Exec = /e/x \"a b\"\r\n"
+                             "[Desktop Action x]\n"
+                             "Path=/other\n";
+    EXPECT_EQ(DesktopEntryValue(text, "Exec"), "/e/x \"a b\"");
+    EXPECT_EQ(DesktopEntryValue(text, "Path"), std::nullopt);
+    EXPECT_EQ(DesktopEntryValue("Exec=/e/x\n", "Exec"), std::nullopt);
+}
+
+// The launchers already in the folder, and the file a new one goes to.
+TEST(LauncherFile, TheSameCommandKeepsItsFileAnotherGetsAFreeName) {
+    const StartPlan run{"/e/x", {"-iwad", "/g/doom2.wad"}, "/e/"};
+    const StartPlan fast{"/e/x", {"-iwad", "/g/doom2.wad", "-fast"}, "/e/"};
+    const StartPlan gog{"/e/x", {"-iwad", "/gog/doom2.wad"}, "/e/"};
+    const StartPlan elsewhere{"/e/x", {"-iwad", "/g/doom2.wad"}, "/f/"};
+    const std::string ours = DesktopEntryText("Doom II (X)", run);
+    const std::string renamed = DesktopEntryText("Doom II, renamed (X)", run);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> present; // name, text
+        std::string chosen;
+    };
+    const std::vector<Case> cases = {
+        {"an empty folder", {}, "k.desktop"},
+        {"the same command", {{"k.desktop", ours}}, "k.desktop"},
+        {"the same command under another title", {{"k.desktop", renamed}}, "k.desktop"},
+        {"other skill or switches",
+         {{"k.desktop", DesktopEntryText("Doom II (X)", fast)}},
+         "k-2.desktop"},
+        {"another doom2.wad", {{"k.desktop", DesktopEntryText("Doom II (X)", gog)}}, "k-2.desktop"},
+        {"another folder",
+         {{"k.desktop", DesktopEntryText("Doom II (X)", elsewhere)}},
+         "k-2.desktop"},
+        {"no Exec", {{"k.desktop", "[Desktop Entry]\n"}}, "k-2.desktop"},
+        {"the same command further on",
+         {{"k.desktop", DesktopEntryText("a", fast)}, {"k-3.desktop", ours}},
+         "k-3.desktop"},
+        {"a folder of the next name",
+         {{"k.desktop", DesktopEntryText("a", fast)}, {"k-2.desktop/x", ""}},
+         "k-3.desktop"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TempDir dir;
+        for (const auto& [name, text] : test.present) {
+            fs::create_directories(fs::path(dir.file(name)).parent_path());
+            WriteFile(dir.file(name), text);
+        }
+        EXPECT_EQ(LauncherFileFor(dir.path().string(), "k.desktop", ours), dir.file(test.chosen));
+    }
+}
+
+TEST(LauncherFile, UnreadableNamesAreTakenAndSoIsAFullFolder) {
+    const std::string ours = DesktopEntryText("G", StartPlan{"/e/x", {}, "/e/"});
+    TempDir dir;
+    fs::create_symlink(dir.file("nowhere"), dir.file("k.desktop"));
+    fs::create_symlink(dir.file("k.desktop"), dir.file("k-2.desktop"));
+    EXPECT_EQ(LauncherFileFor(dir.path().string(), "k.desktop", ours), dir.file("k-3.desktop"));
+    for (int number = 3; number <= kMostLauncherNumbers; ++number) {
+        WriteFile(dir.file("k-" + std::to_string(number) + ".desktop"), "[Desktop Entry]\n");
+    }
+    EXPECT_EQ(LauncherFileFor(dir.path().string(), "k.desktop", ours), std::nullopt);
+    WriteFile(dir.file("k-500.desktop"), ours);
+    EXPECT_EQ(LauncherFileFor(dir.path().string(), "k.desktop", ours), dir.file("k-500.desktop"));
 }
 
 TEST(WriteWholeFile, ReplacesWholeOrLeavesWhatWasThere) {

@@ -329,6 +329,31 @@ TEST_F(SetupDialog, RemoveKeepsTheRowNumberAndTheLastRowMovesTheSelectionToTheFi
     EXPECT_TRUE(desktop.calls.empty());
 }
 
+TEST_F(SetupDialog, RemovingAGameAboveTheMainWindowsGameKeepsThatGame) {
+    struct Case {
+        int stored;
+        int removed;
+        int left; // the stored position afterwards
+    };
+    const Case cases[] = {
+        {2, 0, 1}, {2, 1, 1},   {1, 0, 0}, // above it: the same game, one place up
+        {1, 1, 1}, {0, 0, 0},              // itself: the position stays (the next game)
+        {0, 2, 0}, {-1, 0, -1},            // below it, or none selected: unchanged
+    };
+    ThreeGames();
+    Open();
+    const std::vector<NameValue> three = state.IWads;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " less " + std::to_string(c.removed));
+        state.IWads = three;
+        setup->SetupLists();
+        Store("iwad", Int16(c.stored));
+        ClickRow("lvwIWADs", c.removed);
+        Press("cmdRemove");
+        EXPECT_EQ(Stored("iwad"), Int16(c.left));
+    }
+}
+
 TEST_F(SetupDialog, AcceptKeepsTheMainWindowsGameInsideTheList) {
     struct Case {
         int stored;
