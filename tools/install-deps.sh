@@ -8,7 +8,7 @@
 # engine and a game).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev pkg-config)
+packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev nlohmann-json3-dev pkg-config)
 if [[ "${1:-}" == "--test" ]]; then
     shift
     packages+=(
@@ -21,6 +21,7 @@ if [[ "${1:-}" == "--test" ]]; then
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
         chocolate-doom dsda-doom                    # real engines: demo recording end to end
+        crispy-doom woof-doom                       # real engines: their saves
         librsvg2-bin imagemagick                    # rendering the artwork, screenshots of the windows
         qt6-gtk-platformtheme                       # the windows under a dark desktop theme
     )
