@@ -68,8 +68,8 @@ engine() {
     ls -l "$saves"
 }
 
-#engine chocolate-doom chocolate -savedir doomsavN.dsg chocolate
-#engine crispy-doom crispy -savedir doomsavN.dsg crispy
+engine chocolate-doom chocolate -savedir doomsavN.dsg chocolate
+engine crispy-doom crispy -savedir doomsavN.dsg crispy
 # dsda-doom honours -save only with "Organize My Save Files" off; by default
 # it saves under its data folder, one folder per game WAD.
 printf 'dsda_organized_saves 0\n' >"$work/dsda-doom.cfg"
