@@ -41,6 +41,9 @@ TEST(ListSaves, NewestFirstOfTheFilesThePatternNames) {
     std::filesystem::create_directory(dir.file("doomsav4.dsg"));
     ASSERT_EQ(::mkfifo(dir.file("doomsav5.dsg").c_str(), 0600), 0);
 
+    // Read by name, the pipe is never opened either (that would block).
+    EXPECT_FALSE(ReadSaveGame(dir.file("doomsav5.dsg")).Understood);
+
     const std::vector<SaveGame> saves = ListSaves(dir.str(), "doomsav*.dsg");
     EXPECT_EQ(Names(saves), (std::vector<std::string>{"doomsav3.dsg", "doomsav1.dsg",
                                                       "doomsav2.dsg", "doomsav0.dsg"}));
