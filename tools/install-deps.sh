@@ -11,7 +11,8 @@ set -euo pipefail
 
 # zlib1g-dev: minizip's header includes zlib.h, and Debian 12's
 # libminizip-dev does not depend on it.
-packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev zlib1g-dev pkg-config)
+packages=(cmake ninja-build g++ qt6-base-dev scdoc libxkbcommon-dev libminizip-dev zlib1g-dev
+    nlohmann-json3-dev pkg-config)
 # cpack -G DEB: file reads the programs' type, dpkg-dev's dpkg-shlibdeps
 # writes Depends and dpkg-buildflags gives the hardening flags.
 package=(file dpkg-dev)
@@ -34,6 +35,7 @@ case "${1:-}" in
         xvfb xauth xdotool libxcb1-dev              # end-to-end tests and start-up timing in X
         freedoom freedm deutex                      # real game data, an independent WAD tool
         chocolate-doom dsda-doom                    # real engines: demo recording end to end
+        crispy-doom woof-doom                       # real engines: their saves
         librsvg2-bin imagemagick                    # rendering the artwork, screenshots of the windows
         qt6-gtk-platformtheme                       # the windows under a dark desktop theme
         mmdebstrap debootstrap                      # a fresh Debian root: README's builds on a new machine

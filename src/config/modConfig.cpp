@@ -56,18 +56,38 @@ bool IsEngineFileName(std::string_view Name) {
     return AsciiLower(Name.substr(Name.size() - 4)) == ".cfg";
 }
 
+// A single word starting with "-": anything else would put its value
+// nowhere or somewhere odd on the command line.
+bool IsSwitch(std::string_view Flag) {
+    return Flag.size() > 1 && Flag.front() == '-' &&
+           Flag.find_first_of(" \t\n\v\f\r\"") == std::string_view::npos;
+}
+
+// The switch under Key; "" when absent or no switch, as if not given.
+std::string SwitchOf(const SettingsNode& File, std::string_view Key) {
+    std::string flag = TextOf(File, Key);
+    return IsSwitch(flag) ? flag : std::string();
+}
+
+// "savefiles": shell patterns of file names, separated by ';'. A pattern
+// naming a folder ("/") would reach outside the save folder: the key is
+// then ignored whole.
+std::string SavePatternOf(const SettingsNode& File) {
+    std::string pattern = TextOf(File, "savefiles");
+    const bool usable = pattern.find_first_not_of(" ;") != std::string::npos &&
+                        pattern.find_first_of("/\n\r") == std::string::npos;
+    return usable ? pattern : std::string();
+}
+
 // "fileswitches": extension = switch. An entry without a switch, or with
-// one that is not a single word starting with "-", would put the files
-// nowhere or somewhere odd on the command line: it is left out, and those
-// files go after "-file" as before.
+// one that is not a switch, is left out, and those files go after "-file"
+// as before.
 std::vector<NameValue> ReadFileSwitches(const SettingsNode& File) {
     std::vector<NameValue> list;
     if (NodePtr node = NodeOf(File, "fileswitches")) {
         for (const auto& [key, value] : node->Entries()) {
             std::string flag = ValueText(value);
-            const bool word = flag.size() > 1 && flag.front() == '-' &&
-                              flag.find_first_of(" \t\n\v\f\r\"") == std::string::npos;
-            if (word && !key.empty()) {
+            if (IsSwitch(flag) && !key.empty()) {
                 list.push_back({AsciiLower(key), std::move(flag)});
             }
         }
@@ -276,6 +296,12 @@ bool LoadEngineFile(ProgramState& State, const std::string& FileName) {
     engine.Parameters = ReadList(*root, "parameters", "-");
     engine.FileTypes = ReadList(*root, "filetypes", "");
     engine.FileSwitches = ReadFileSwitches(*root);
+    engine.SaveFolderSwitch = SwitchOf(*root, "savedir");
+    engine.LoadGameSwitch = SwitchOf(*root, "loadgame");
+    // "slot" (the default) or "file"; any other text counts as not given.
+    engine.LoadGameByFile = AsciiLower(TextOf(*root, "loadgameby")) == "file";
+    engine.SaveFilePattern = SavePatternOf(*root);
+    engine.ConfigSwitch = SwitchOf(*root, "config");
     engine.NetPlay = ReadEngineNetPlay(*root);
     State.Engines.push_back(std::move(engine));
     return true;

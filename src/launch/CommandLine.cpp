@@ -7,6 +7,7 @@
 #include "text/PathText.h"
 
 #include <algorithm>
+#include <fnmatch.h>
 
 namespace kb {
 
@@ -114,7 +115,84 @@ std::vector<FileGroup> GroupFiles(const std::vector<NameValue>& Switches,
     return groups;
 }
 
+// The switches of a preset's own places, each followed by its value and a
+// space; "" when the selection names none the engine takes.
+std::string PresetSwitches(const EngineInfo* Engine, const Selection& Choice) {
+    if (Engine == nullptr) {
+        return {};
+    }
+    std::string c;
+    if (!Choice.SaveFolder.empty() && !Engine->SaveFolderSwitch.empty()) {
+        c += Engine->SaveFolderSwitch + " " + Quoted(Choice.SaveFolder) + " ";
+    }
+    if (!Choice.LoadSaveFile.empty()) {
+        if (const std::optional<std::string> argument =
+                LoadGameArgument(*Engine, Choice.LoadSaveFile, Choice.SaveFolder)) {
+            // A slot is digits only; a file name is quoted as paths are.
+            c += Engine->LoadGameSwitch + " " +
+                 (Engine->LoadGameByFile ? Quoted(*argument) : *argument) + " ";
+        }
+    }
+    if (!Choice.EngineConfigFile.empty() && !Engine->ConfigSwitch.empty()) {
+        c += Engine->ConfigSwitch + " " + Quoted(Choice.EngineConfigFile) + " ";
+    }
+    return c;
+}
+
 } // namespace
+
+bool CanLoadSaves(const EngineInfo& Engine) {
+    return !Engine.SaveFolderSwitch.empty() && !Engine.LoadGameSwitch.empty() &&
+           !Engine.SaveFilePattern.empty();
+}
+
+std::optional<int> SaveSlot(const std::string& Pattern, std::string_view FileName) {
+    std::string_view rest = Pattern;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        const std::string_view one = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t star = one.find('*');
+        // The part before the star is compared as it is written.
+        if (star == std::string_view::npos ||
+            one.substr(0, star).find_first_of("?[\\") != std::string_view::npos ||
+            !FileName.starts_with(one.substr(0, star))) {
+            continue;
+        }
+        std::size_t digits = star;
+        int slot = 0;
+        while (digits < FileName.size() && digits - star < 4 && FileName[digits] >= '0' &&
+               FileName[digits] <= '9') {
+            slot = slot * 10 + (FileName[digits] - '0');
+            ++digits;
+        }
+        const std::string after(one.substr(star + 1));
+        const std::string tail(FileName.substr(digits));
+        if (digits > star && fnmatch(after.c_str(), tail.c_str(), 0) == 0) {
+            return slot;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadGameArgument(const EngineInfo& Engine, const std::string& SaveFile,
+                                            const std::string& SaveFolder) {
+    if (Engine.LoadGameSwitch.empty()) {
+        return std::nullopt;
+    }
+    if (Engine.LoadGameByFile) {
+        const std::string folder = std::string(WithoutTrailingSlash(SaveFolder)) + "/";
+        if (!SaveFolder.empty() && SaveFile.starts_with(folder) &&
+            SaveFile.size() > folder.size()) {
+            return SaveFile.substr(folder.size());
+        }
+        return SaveFile;
+    }
+    if (const std::optional<int> slot = SaveSlot(Engine.SaveFilePattern, NamePart(SaveFile))) {
+        return std::to_string(*slot);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> ValidateSelection(const std::vector<EngineInfo>& Engines,
                                              const std::vector<NameValue>& IWads,
@@ -203,6 +281,11 @@ std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
     } else if (Choice.PlayDemo) {
         c += "-playdemo " + Quoted(Choice.PlayDemoFile);
     }
+    if (std::string own = PresetSwitches(engine, Choice); !own.empty()) {
+        c += c.ends_with(' ') ? "" : " ";
+        c += own;
+        c.pop_back(); // the space before the parameters follows
+    }
     if (Choice.NetGame && engine != nullptr) {
         // Checked words and numbers: none needs quotes, and none can be a switch.
         for (const std::string& argument : PlanNetGame(*engine, *Choice.NetGame).Arguments) {
@@ -217,8 +300,13 @@ std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
 
 std::string LaunchCommandLine(const std::vector<EngineInfo>& Engines,
                               const std::vector<NameValue>& IWads, const Selection& Choice) {
-    return EngineParameters(Engines, Choice.Engine) + " -iwad " +
-           BareOrQuoted(IWadPath(IWads, Choice.IWad));
+    std::string c = EngineParameters(Engines, Choice.Engine) + " -iwad " +
+                    BareOrQuoted(IWadPath(IWads, Choice.IWad));
+    if (std::string own = PresetSwitches(ItemAt(Engines, Choice.Engine), Choice); !own.empty()) {
+        own.pop_back();
+        c += " " + own;
+    }
+    return c;
 }
 
 } // namespace kb

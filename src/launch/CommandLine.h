@@ -87,10 +87,32 @@ std::string MapParameter(std::string_view MapName);
 std::string EngineProgram(const EngineInfo& Engine);
 std::string EngineProgram(const std::vector<EngineInfo>& Engines, std::int16_t EngineNum);
 
+// Whether the engine can be started on a save of a preset's own: its
+// definition names the save folder's switch, the switch that loads a save
+// and the save files' pattern. Without that, Continue does what Run does.
+bool CanLoadSaves(const EngineInfo& Engine);
+
+// The slot number of a save file, read from its name by the engine's
+// pattern: the decimal digits (one to four) that the first '*' of one of the
+// ';'-separated patterns stands for, the rest of the name matching the rest
+// of the pattern ("doomsav*.dsg": "doomsav3.dsg" is slot 3). Nothing when no
+// pattern fits that way.
+std::optional<int> SaveSlot(const std::string& Pattern, std::string_view FileName);
+
+// What the engine's load switch takes for SaveFile: its slot number, or,
+// for an engine that loads by file, its path relative to SaveFolder (the
+// path as given when it lies elsewhere). Nothing when the engine has no
+// load switch or the file's name gives no slot.
+std::optional<std::string> LoadGameArgument(const EngineInfo& Engine, const std::string& SaveFile,
+                                            const std::string& SaveFolder);
+
 // The arguments of Run, Record and Playback, and of Launch, as one text each
 // (the engine's start splits it). Meant for a selection that passed
 // ValidateSelection; an index outside its list gives empty pieces, never a
-// read beyond the list.
+// read beyond the list. A preset's places (Selection's SaveFolder,
+// LoadSaveFile, EngineConfigFile) come last but for the free parameters,
+// in that order, each only where the engine names its switch: Run's after
+// the map and the demo switch, Launch's after the game WAD.
 std::string RunCommandLine(const std::vector<EngineInfo>& Engines,
                            const std::vector<NameValue>& IWads, const clsStringArray& PWads,
                            const Selection& Choice);

@@ -179,6 +179,63 @@ TEST(LoadEngineFile, TheFlatpakKeyTakesOnlyAnApplicationId) {
     }
 }
 
+// The save keys: each value is kept only when usable, like a file switch;
+// a bad one counts as not given, and the rest of the file still loads.
+TEST(LoadEngineFile, SaveKeysKeepUsableValuesAndIgnoreTheRest) {
+    struct Case {
+        const char* name;
+        const char* body;
+        EngineInfo expected; // only the save fields are compared
+    };
+    auto info = [](const char* folder, const char* load, bool byFile, const char* pattern,
+                   const char* config) {
+        EngineInfo engine;
+        engine.SaveFolderSwitch = folder;
+        engine.LoadGameSwitch = load;
+        engine.LoadGameByFile = byFile;
+        engine.SaveFilePattern = pattern;
+        engine.ConfigSwitch = config;
+        return engine;
+    };
+    const Case cases[] = {
+        {"none", "", info("", "", false, "", "")},
+        {"all, by slot",
+         "savedir = \"-savedir\";\nloadgame = \"-loadgame\";\nloadgameby = \"slot\";\n"
+         "savefiles = \"doomsav*.dsg\";\nconfig = \"-config\";\n",
+         info("-savedir", "-loadgame", false, "doomsav*.dsg", "-config")},
+        {"by file, in any case", "loadgame = \"-loadgame\";\nloadgameby = \"FILE\";\n",
+         info("", "-loadgame", true, "", "")},
+        {"an unknown way to load counts as a slot",
+         "loadgame = \"-loadgame\";\nloadgameby = \"name\";\n",
+         info("", "-loadgame", false, "", "")},
+        {"several patterns", "savefiles = \"a*.dsg;b*.dsg\";\n",
+         info("", "", false, "a*.dsg;b*.dsg", "")},
+        {"switches without a dash, with a space, a quote, empty, a number",
+         "savedir = \"save\";\nloadgame = \"-load game\";\nconfig = \"-c\\\"x\";\n"
+         "savefiles = 7;\n",
+         info("", "", false, "7", "")},
+        {"a lone dash, an empty switch", "savedir = \"-\";\nconfig = \"\";\n",
+         info("", "", false, "", "")},
+        {"a pattern with a folder, or only separators",
+         "savefiles = \"../*.dsg\";\nsavedir = \"-save\";\n", info("-save", "", false, "", "")},
+        {"only separators", "savefiles = \" ; \";\n", info("", "", false, "", "")},
+        {"a node instead of a text", "savedir\n{\n}\nloadgame = \"-loadgame\";\n",
+         info("", "-loadgame", false, "", "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        folder.AddEngine("e.cfg", EngineText("Engine", c.body));
+        ASSERT_TRUE(LoadEngineFile(folder.state, folder.dir.file("engines/e.cfg")));
+        const EngineInfo& engine = folder.state.Engines[0];
+        EXPECT_EQ(engine.SaveFolderSwitch, c.expected.SaveFolderSwitch);
+        EXPECT_EQ(engine.LoadGameSwitch, c.expected.LoadGameSwitch);
+        EXPECT_EQ(engine.LoadGameByFile, c.expected.LoadGameByFile);
+        EXPECT_EQ(engine.SaveFilePattern, c.expected.SaveFilePattern);
+        EXPECT_EQ(engine.ConfigSwitch, c.expected.ConfigSwitch);
+    }
+}
+
 TEST(LoadEngineFile, SkipsFilesItCannotUse) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -138,6 +139,46 @@ TEST(ShippedData, FileSwitchesLeaveTheCommandLineAloneWithoutTheNode) {
             }
             EXPECT_TRUE(line.starts_with(R"( -file "/m/a.wad" )")) << line;
             EXPECT_TRUE(line.ends_with(tail)) << line;
+        }
+    }
+}
+
+// Each engine's save keys, as its manual page and the Debian engines show
+// them. dsda-doom 0.25 refuses -loadgame, though its manual page names it:
+// its saves are kept apart but not continued.
+TEST(ShippedData, EngineFilesNameTheirSaveSwitches) {
+    struct Want {
+        const char* folder;
+        const char* load; // "" for none
+        bool byFile;
+        const char* pattern;
+        const char* example; // a save file of the engine's and its slot
+        int slot;
+    };
+    const std::map<std::string, Want> wanted = {
+        {"chocolate-doom", {"-savedir", "-loadgame", false, "doomsav*.dsg", "doomsav3.dsg", 3}},
+        {"crispy-doom", {"-savedir", "-loadgame", false, "doomsav*.dsg", "doomsav3.dsg", 3}},
+        {"dsda-doom", {"-save", "", false, "dsda-doom-savegame*.dsg", "", 0}},
+        {"prboom-plus", {"-save", "-loadgame", false, "prbmsav*.dsg", "prbmsav5.dsg", 5}},
+        {"woof", {"-save", "-loadgame", false, "woofsav*.dsg", "woofsav2.dsg", 2}},
+        {"gzdoom", {"-savedir", "-loadgame", true, "*.zds", "", 0}},
+    };
+    ProgramState state;
+    for (const std::string& file : EngineFiles()) {
+        ASSERT_TRUE(LoadEngineFile(state, file)) << file;
+    }
+    ASSERT_EQ(state.Engines.size(), wanted.size());
+    for (const EngineInfo& engine : state.Engines) {
+        SCOPED_TRACE(engine.Executable);
+        const Want& want = wanted.at(engine.Executable);
+        EXPECT_EQ(engine.SaveFolderSwitch, want.folder);
+        EXPECT_EQ(engine.LoadGameSwitch, want.load);
+        EXPECT_EQ(engine.LoadGameByFile, want.byFile);
+        EXPECT_EQ(engine.SaveFilePattern, want.pattern);
+        EXPECT_EQ(engine.ConfigSwitch, "-config");
+        EXPECT_EQ(CanLoadSaves(engine), *want.load != '\0');
+        if (*want.example != '\0') {
+            EXPECT_EQ(SaveSlot(engine.SaveFilePattern, want.example), want.slot);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,149 @@ TEST(CommandLines, IndexesOutsideTheListsReadNothing) {
     EXPECT_EQ(LaunchCommandLine(state.Engines, state.IWads, choice), " -iwad ");
     EXPECT_NE(RunCommandLine(state.Engines, state.IWads, state.PWads, choice).find(R"(-iwad "" )"),
               std::string::npos);
+}
+
+// The engine of a preset's own saves: every save key, loading by slot.
+void SaveKeys(Lists& s, Selection&) {
+    s.Engines[0].SaveFolderSwitch = "-savedir";
+    s.Engines[0].LoadGameSwitch = "-loadgame";
+    s.Engines[0].SaveFilePattern = "doomsav*.dsg";
+    s.Engines[0].ConfigSwitch = "-config";
+}
+void PresetPlaces(Lists&, Selection& c) {
+    c.SaveFolder = "/home/p/presets/7";
+    c.LoadSaveFile = "/home/p/presets/7/doomsav3.dsg";
+    c.EngineConfigFile = "/home/p/presets/7/engine.cfg";
+}
+void Both(Lists& s, Selection& c) {
+    SaveKeys(s, c);
+    PresetPlaces(s, c);
+}
+
+const std::string kRunHead =
+    "-nomusic -nojoy " + kFiles +
+    R"( -iwad "/games/data/game.wad" -skill 3 -nomonsters -respawn -warp 7 )";
+const std::string kPlaces =
+    R"(-savedir "/home/p/presets/7" -loadgame 3 -config "/home/p/presets/7/engine.cfg")";
+
+// A preset's places go after the map and the demo switch, before the free
+// parameters; each needs both the engine's key and the selection's place.
+TEST(RunCommandLine, PresetPlacesFollowTheMapWhereTheEngineNamesTheirSwitches) {
+    const std::vector<LineCase> cases = {
+        {"keys without places: as today", SaveKeys, kRunHead + " -width 640"},
+        {"places without keys: as today", PresetPlaces, kRunHead + " -width 640"},
+        {"keys and places", Both, kRunHead + kPlaces + " -width 640"},
+        {"no free parameters",
+         [](Lists& s, Selection& c) {
+             Both(s, c);
+             c.Parameters.clear();
+         },
+         kRunHead + kPlaces + " "},
+        {"after the demo switch",
+         [](Lists& s, Selection& c) {
+             Both(s, c);
+             c.RecordDemo = true;
+         },
+         kRunHead + R"(-record "/games/engine/temp" )" + kPlaces + " -width 640"},
+        {"only the folder",
+         [](Lists& s, Selection& c) {
+             Both(s, c);
+             c.LoadSaveFile.clear();
+             c.EngineConfigFile.clear();
+         },
+         kRunHead + R"(-savedir "/home/p/presets/7" -width 640)"},
+        {"the engine names only its folder switch",
+         [](Lists& s, Selection& c) {
+             Both(s, c);
+             s.Engines[0].LoadGameSwitch.clear();
+             s.Engines[0].ConfigSwitch.clear();
+         },
+         kRunHead + R"(-savedir "/home/p/presets/7" -width 640)"},
+        {"a save whose name gives no slot is not loaded",
+         [](Lists& s, Selection& c) {
+             Both(s, c);
+             c.LoadSaveFile = "/home/p/presets/7/doomsavX.dsg";
+         },
+         kRunHead +
+             R"(-savedir "/home/p/presets/7" -config "/home/p/presets/7/engine.cfg" -width 640)"},
+        {"by file: the name relative to the save folder, quoted",
+         [](Lists& s, Selection& c) {
+             Both(s, c);
+             s.Engines[0].LoadGameByFile = true;
+             s.Engines[0].SaveFilePattern = "*.zds";
+             c.LoadSaveFile = "/home/p/presets/7/save 0001.zds";
+         },
+         kRunHead +
+             R"(-savedir "/home/p/presets/7" -loadgame "save 0001.zds" -config "/home/p/presets/7/engine.cfg" -width 640)"},
+        {"a folder with a quote stays one argument",
+         [](Lists& s, Selection& c) {
+             SaveKeys(s, c);
+             c.SaveFolder = R"(/p/a" -exec "b)";
+         },
+         kRunHead + R"(-savedir "/p/a""" -exec """b" -width 640)"},
+    };
+    for (const LineCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        Lists state = WorkedState();
+        Selection choice = WorkedSelection(state);
+        test.change(state, choice);
+        EXPECT_EQ(RunCommandLine(state.Engines, state.IWads, state.PWads, choice), test.expected);
+    }
+    // Launch: after the game WAD, and nothing without the keys.
+    Lists state = WorkedState();
+    Selection choice = WorkedSelection(state);
+    PresetPlaces(state, choice);
+    EXPECT_EQ(LaunchCommandLine(state.Engines, state.IWads, choice),
+              "-nomusic -nojoy -iwad /games/data/game.wad");
+    SaveKeys(state, choice);
+    EXPECT_EQ(LaunchCommandLine(state.Engines, state.IWads, choice),
+              "-nomusic -nojoy -iwad /games/data/game.wad " + kPlaces);
+    EXPECT_EQ(SplitArguments(LaunchCommandLine(state.Engines, state.IWads, choice)),
+              (std::vector<std::string>{"-nomusic", "-nojoy", "-iwad", "/games/data/game.wad",
+                                        "-savedir", "/home/p/presets/7", "-loadgame", "3",
+                                        "-config", "/home/p/presets/7/engine.cfg"}));
+}
+
+TEST(SaveSlot, IsTheNumberTheStarStandsFor) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        std::optional<int> slot;
+    };
+    const Case cases[] = {
+        {"doomsav*.dsg", "doomsav3.dsg", 3},
+        {"doomsav*.dsg", "doomsav0.dsg", 0},
+        {"doomsav*.dsg", "doomsav12.dsg", 12},
+        {"doomsav*.dsg", "doomsav0007.dsg", 7},
+        {"doomsav*.dsg", "doomsav12345.dsg", std::nullopt}, // five digits
+        {"doomsav*.dsg", "doomsav.dsg", std::nullopt},
+        {"doomsav*.dsg", "doomsav3a.dsg", std::nullopt},
+        {"doomsav*.dsg", "doomsav3.dsg.bak", std::nullopt},
+        {"doomsav*.dsg", "DOOMSAV3.DSG", std::nullopt},
+        {"doomsav*.dsg", "woofsav3.dsg", std::nullopt},
+        {"woofsav*.dsg;doomsav*.dsg", "doomsav5.dsg", 5},
+        {"dsda-doom-savegame*.dsg", "dsda-doom-savegame2.dsg", 2},
+        {"save*.*", "save4.dsg", 4},
+        {"*.zds", "save0001.zds", std::nullopt},
+        {"sav?*.dsg", "save1.dsg", std::nullopt}, // a wildcard before the star
+        {"doomsav.dsg", "doomsav.dsg", std::nullopt},
+        {"", "doomsav3.dsg", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveSlot(c.pattern, c.name), c.slot) << c.pattern << " " << c.name;
+    }
+}
+
+TEST(CanLoadSaves, NeedsTheFolderAndLoadSwitchesAndThePattern) {
+    EngineInfo engine;
+    EXPECT_FALSE(CanLoadSaves(engine));
+    engine.SaveFolderSwitch = "-savedir";
+    engine.SaveFilePattern = "doomsav*.dsg";
+    EXPECT_FALSE(CanLoadSaves(engine)); // dsda-doom's case: it saves, but cannot load at start
+    engine.LoadGameSwitch = "-loadgame";
+    EXPECT_TRUE(CanLoadSaves(engine));
+    engine.SaveFolderSwitch.clear();
+    EXPECT_FALSE(CanLoadSaves(engine));
 }
 
 TEST(RemoveExtension, CutsOnlyTheFileNamesExtension) {
