@@ -38,12 +38,14 @@ namespace kb {
 
 struct EngineInfo;
 struct Forms;
+struct PresetChoices;
 struct ProgramState;
 struct Selection;
 struct CommandPlan;
 enum class CommandKind;
 class Desktop;
 class PictureButton;
+class PresetsPart;
 class TitleCache;
 class TitleTable;
 
@@ -76,6 +78,9 @@ public:
 
     // What Kind's button would start now (frmMainCommand.cpp).
     CommandPlan CommandFor(CommandKind Kind) const;
+
+    // The presets' strip (frmMainPresets.cpp).
+    PresetsPart& Presets() const { return *presets_; }
 
 signals:
     // "Exit", Escape or any request to close the window.
@@ -142,6 +147,17 @@ private:
     void cmdRun_Click();
     void cmdLaunch_Click();
     void RunGame();
+
+    // The presets' strip and what it asks of the window (frmMainPresets.cpp).
+    void CreatePresets();
+    std::vector<QWidget*> PresetControls() const;
+    PresetChoices ReadChoices() const;
+    void ApplyChoices(const PresetChoices& Choices);
+    // Run, loading SaveFile when it is not "".
+    void RunSave(const std::string& SaveFile);
+    std::vector<std::string> ShownMaps(const std::vector<std::string>& Maps) const;
+    PresetsPart* presets_ = nullptr;
+    std::string loadSave_; // the save the next RunGame loads
 
     // The map box (frmMainMaps.cpp).
     void ConnectMaps();

@@ -11,6 +11,7 @@
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/PresetsPart.h"
 #include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
@@ -195,6 +196,10 @@ Selection frmMain::ReadSelection() const {
     choice.RecordDemo = RecordDemo;
     choice.PlayDemo = PlayDemo;
     choice.PlayDemoFile = PlayDemoFile;
+    presets_->FillPlaces(choice);
+    if (!choice.SaveFolder.empty()) {
+        choice.LoadSaveFile = loadSave_;
+    }
     return choice;
 }
 
@@ -208,6 +213,9 @@ void frmMain::RunGame() {
     Selection choice = ReadSelection();
     if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, true)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
+        return;
+    }
+    if (!presets_->PrepareStart(choice)) {
         return;
     }
     const EngineInfo& engine = state_.Engines[static_cast<std::size_t>(choice.Engine)];
@@ -229,6 +237,9 @@ void frmMain::cmdLaunch_Click() {
     const Selection choice = ReadSelection();
     if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, false)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
+        return;
+    }
+    if (!presets_->PrepareStart(choice)) {
         return;
     }
     const ProgramStart start =
