@@ -83,7 +83,8 @@ std::vector<QWidget*> PresetsPart::Controls() const {
     return {cmbPresets, cmdPresets, cmdSaves, cmdContinue};
 }
 
-void PresetsPart::Load(const std::string& StartPreset) {
+void PresetsPart::Load() {
+    const std::string& StartPreset = startPreset_;
     list_ = ReadPresets(state_.Config);
     int start = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
     if (!StartPreset.empty()) {
@@ -364,14 +365,17 @@ void PresetsPart::Run() {
     hooks_.Run(std::string());
 }
 
-void PresetsPart::Continue() {
+std::string PresetsPart::ContinueSave() const {
     const EngineInfo* engine = ChosenEngine();
     if (engine == nullptr || engine->LoadGameSwitch.empty() || engine->SaveFilePattern.empty()) {
-        Run();
-        return;
+        return {};
     }
     const std::vector<SaveGame> saves = ListSaves(Folder(), engine->SaveFilePattern);
-    hooks_.Run(saves.empty() ? std::string() : saves.front().Path);
+    return saves.empty() ? std::string() : saves.front().Path;
+}
+
+void PresetsPart::Continue() {
+    hooks_.Run(ContinueSave());
 }
 
 void PresetsPart::ShowSaves() {

@@ -57,10 +57,13 @@ public:
     std::vector<QWidget*> Controls() const;
 
     // Reads the presets from the settings and applies the chosen one, after
-    // the window has loaded its own choices. `StartPreset` (a name, from the
-    // command line) is chosen instead of the remembered one; without it,
-    // files given on the command line start the plain setup.
-    void Load(const std::string& StartPreset = {});
+    // the window has loaded its own choices. Files given on the command line
+    // start the plain setup, unless a start preset is named: it takes them
+    // after its own files.
+    void Load();
+    // The preset Load chooses instead of the remembered one (a name, from
+    // the command line); "" for the remembered one.
+    void SetStartPreset(std::string Name) { startPreset_ = std::move(Name); }
 
     // Chooses a preset by its position (-1: the plain setup), as a pick in
     // the drop-down does.
@@ -80,13 +83,15 @@ public:
 
     // The chosen preset's folder, "" for the plain setup.
     std::string Folder() const;
-    // The saves of the chosen preset, newest first; none without a preset
-    // or when the engine does not say how it names them.
+    // The chosen preset's engine, null without a preset or when it has gone.
     const EngineInfo* ChosenEngine() const;
 
     // "Continue": loads the newest save of the chosen preset; with none (or
     // an engine that cannot load one at start) does what Run does.
     void Continue();
+    // The save Continue loads: the chosen preset's newest, "" for none (no
+    // preset, no save, or an engine that cannot load one at start).
+    std::string ContinueSave() const;
     // Run as the window's Run button does.
     void Run();
 
@@ -114,6 +119,7 @@ private:
     Window hooks_;
     PresetList list_;
     bool applying_ = false;
+    std::string startPreset_;
     frmSaves* saves_ = nullptr;
 
     QComboBox* cmbPresets = nullptr;
