@@ -2,6 +2,7 @@
 // Kestrelbay's entry point: the real desktop, the program folder and where
 // the program keeps its files, the arguments, then start-up.
 
+#include "app/ProgramOptions.h"
 #include "app/modMain.h"
 #include "config/Discovery.h"
 #include "config/ProgramLayout.h"
@@ -9,10 +10,12 @@
 #include "qtdesktop/QtDesktop.h"
 #include "ui/QtText.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 
@@ -32,6 +35,19 @@ std::string ProgramFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Help and unusable options need no window, nor a display to show one.
+    {
+        const kb::ProgramOptions early = kb::ReadProgramOptions(
+            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+        if (early.Help) {
+            std::fputs(kb::HelpText("kestrelbay").c_str(), stdout);
+            return 0;
+        }
+        if (!early.Error.empty()) {
+            std::fprintf(stderr, "kestrelbay: %s\nTry kestrelbay --help.\n", early.Error.c_str());
+            return 2;
+        }
+    }
     // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
     // Desktops match the windows to the desktop entry and its icon by this.
@@ -48,11 +64,12 @@ int main(int argc, char** argv) {
         state.IWadSearchPath.push_back(std::move(folder));
     }
     state.FlatpakSearchPath = kb::FlatpakSearchPath(environment);
+    const kb::ProgramOptions options =
+        kb::ReadProgramOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     // Every other argument names one file, taken as the bytes given. A
     // relative name is made absolute here: the engine runs in its own folder
     // and would look for it there.
-    for (int i = 1; i < argc; ++i) {
-        std::string path = argv[i];
+    for (std::string path : options.Files) {
         std::error_code error;
         if (!path.empty() && !path.starts_with('/')) {
             const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -65,6 +82,7 @@ int main(int argc, char** argv) {
 
     kb::QtDesktop desktop;
     kb::modMain program(state, desktop);
+    program.SetStart({options.Preset, options.Run, options.Continue});
     if (!program.Main()) {
         return 1;
     }

@@ -93,6 +93,7 @@ void frmMain::Form_Load() {
     cmbMaps->setEditText(QStringLiteral("MAP01"));
     SelectEntry(cmbMaps, StoredIndex(state_, "map"));
     UpdateFileControls();
+    presets_->Load();
 }
 
 void frmMain::SetupLists() {
