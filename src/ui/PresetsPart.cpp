@@ -7,6 +7,7 @@
 #include "presets/PresetPlaces.h"
 #include "presets/PresetStore.h"
 #include "saves/SaveFiles.h"
+#include "text/PathText.h"
 #include "ui/MakeControl.h"
 #include "ui/QtText.h"
 #include "ui/SharedFont.h"
@@ -359,6 +360,21 @@ bool PresetsPart::PrepareStart(const Selection& Choice) {
         return false;
     }
     return true;
+}
+
+CommandPlan PresetsPart::LauncherCommand(CommandPlan Command) const {
+    const Preset* preset = list_.ChosenPreset();
+    if (preset == nullptr) {
+        return Command;
+    }
+    Command.Plan.Program = JoinPath(state_.ProgramFolder, "kestrelbay");
+    Command.Plan.Arguments = {"--preset", preset->Name, "--run"};
+    Command.Plan.Folder = state_.ProgramFolder + "/";
+    Command.Game = preset->Name;
+    Command.Map.clear();
+    Command.Engine = "Kestrelbay";
+    Command.Extra = "preset";
+    return Command;
 }
 
 void PresetsPart::Run() {

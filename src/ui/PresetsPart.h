@@ -10,6 +10,7 @@
 // The part places nothing itself: its controls are children of the window,
 // named for the window's layout table.
 
+#include "launch/CommandPlan.h"
 #include "presets/Preset.h"
 
 #include <functional>
@@ -94,6 +95,11 @@ public:
     std::string ContinueSave() const;
     // Run as the window's Run button does.
     void Run();
+
+    // What a desktop launcher of Run's command starts: with a preset chosen,
+    // Kestrelbay itself with "--preset NAME --run", so that later changes to
+    // the preset (and its saves) reach the launcher; else Command itself.
+    CommandPlan LauncherCommand(CommandPlan Command) const;
 
     // Managing presets (the menu's entries).
     void NewPreset();
