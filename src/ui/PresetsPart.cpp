@@ -11,6 +11,7 @@
 #include "ui/MakeControl.h"
 #include "ui/QtText.h"
 #include "ui/SharedFont.h"
+#include "ui/Twips.h"
 #include "ui/frmSaves.h"
 
 #include <chrono>
@@ -70,7 +71,13 @@ PresetsPart::PresetsPart(QWidget& window, ProgramState& state, Desktop& desktop,
     itmMovePresetUp = add("itmMovePresetUp", QStringLiteral("Move up"), [this] { MovePreset(-1); });
     itmMovePresetDown =
         add("itmMovePresetDown", QStringLiteral("Move down"), [this] { MovePreset(1); });
+    mnuPresets->addSeparator();
+    itmOwnEngineConfig = add("itmOwnEngineConfig", QStringLiteral("Own engine settings"),
+                             [this] { SetOwnEngineConfig(itmOwnEngineConfig->isChecked()); });
+    itmOwnEngineConfig->setCheckable(true);
     cmdPresets->setMenu(mnuPresets);
+    // The menu is read when it opens: the chosen engine may have changed.
+    connect(mnuPresets, &QMenu::aboutToShow, this, &PresetsPart::UpdateControls);
 
     connect(cmbPresets, &QComboBox::activated, this, [this](int index) { Choose(index - 1); });
     connect(cmdSaves, &QPushButton::clicked, this, &PresetsPart::ShowSaves);
@@ -171,9 +178,22 @@ void PresetsPart::Choose(int Index) {
     FillBox();
 }
 
+void PresetsPart::ListsChanging() {
+    listsChanging_ = true;
+}
+
+void PresetsPart::ListsChanged() {
+    listsChanging_ = false;
+    if (const Preset* preset = list_.ChosenPreset()) {
+        const PresetChoices choices = preset->Choices;
+        Apply(choices);
+    }
+    UpdateControls();
+}
+
 void PresetsPart::ChoicesChanged() {
     Preset* preset = list_.ChosenPreset();
-    if (applying_ || preset == nullptr) {
+    if (applying_ || listsChanging_ || preset == nullptr) {
         return;
     }
     PresetChoices now = hooks_.ReadChoices();
@@ -222,6 +242,19 @@ void PresetsPart::UpdateControls() {
     itmMovePresetUp->setEnabled(chosen > 0);
     itmMovePresetDown->setEnabled(any && chosen + 1 < static_cast<int>(list_.Presets.size()));
     cmdSaves->setEnabled(any);
+    const EngineInfo* engine = ChosenEngine();
+    itmOwnEngineConfig->setEnabled(engine != nullptr && !engine->ConfigSwitch.empty());
+    itmOwnEngineConfig->setChecked(any && list_.ChosenPreset()->OwnEngineConfig);
+}
+
+void PresetsPart::SetOwnEngineConfig(bool Own) {
+    Preset* preset = list_.ChosenPreset();
+    if (preset == nullptr || preset->OwnEngineConfig == Own) {
+        return;
+    }
+    preset->OwnEngineConfig = Own;
+    Store();
+    UpdateControls();
 }
 
 bool PresetsPart::UsableName(const std::string& Name, int Except) {
@@ -401,9 +434,14 @@ void PresetsPart::ShowSaves() {
     }
     if (saves_ == nullptr) {
         saves_ = new frmSaves(desktop_, &window_);
+        // Modal: a preset chosen meanwhile would load another's save.
+        saves_->setWindowModality(Qt::ApplicationModal);
         connect(saves_, &frmSaves::loadRequested, this,
                 [this](const std::string& path) { hooks_.Run(path); });
     }
+    // In the font and at the factor every window shares.
+    saves_->setFont(window_.font());
+    saves_->SetLayoutFactor(LayoutFactor(window_));
     const EngineInfo* engine = ChosenEngine();
     saves_->ShowSaves(preset->Name, Folder(), engine != nullptr ? engine->SaveFilePattern : "",
                       engine != nullptr && !engine->LoadGameSwitch.empty(), hooks_.ShownMaps);

@@ -74,6 +74,12 @@ public:
 
     // The window's choices changed: a chosen preset keeps them.
     void ChoicesChanged();
+    // The engine and game lists are being filled anew (the setup dialog may
+    // have reordered them): the selections made meanwhile are not the
+    // user's, and the chosen preset's engine and game are found again by
+    // their names afterwards.
+    void ListsChanging();
+    void ListsChanged();
 
     // The chosen preset's own places in a selection (its save folder, its
     // engine configuration file); nothing without a preset.
@@ -107,6 +113,9 @@ public:
     void DuplicatePreset();
     void DeletePreset();
     void MovePreset(int By);
+    // Whether the chosen preset keeps the engine's configuration file in its
+    // folder (for engines whose file names their configuration switch).
+    void SetOwnEngineConfig(bool Own);
     void ShowSaves();
 
     frmSaves* SavesWindow() const { return saves_; }
@@ -125,6 +134,7 @@ private:
     Window hooks_;
     PresetList list_;
     bool applying_ = false;
+    bool listsChanging_ = false;
     std::string startPreset_;
     frmSaves* saves_ = nullptr;
 
@@ -139,6 +149,7 @@ private:
     QAction* itmDeletePreset = nullptr;
     QAction* itmMovePresetUp = nullptr;
     QAction* itmMovePresetDown = nullptr;
+    QAction* itmOwnEngineConfig = nullptr;
 };
 
 } // namespace kb

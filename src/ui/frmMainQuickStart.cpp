@@ -97,6 +97,7 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::SetupLists() {
+    presets_->ListsChanging();
     cmbEngines->clear();
     for (const EngineInfo& engine : state_.Engines) {
         cmbEngines->addItem(ToQt(engine.RealName));
@@ -111,6 +112,7 @@ void frmMain::SetupLists() {
     if (state_.IWadCount() > 0) {
         SelectEntry(cmbIWADs, StoredIndex(state_, "iwad"));
     }
+    presets_->ListsChanged();
 }
 
 void frmMain::SelectEntry(QComboBox* Box, int Index) {

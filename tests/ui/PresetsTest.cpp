@@ -4,6 +4,7 @@
 // the saves dialog with real save files in the preset's folder.
 
 #include "MainWindowHarness.h"
+#include "launch/CommandLine.h"
 #include "presets/PresetPlaces.h"
 #include "presets/PresetStore.h"
 #include "ui/PresetsPart.h"
@@ -13,11 +14,13 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -303,6 +306,57 @@ TEST_F(Presets, TheSavesDialogListsLoadsOpensTheFolderAndTrashes) {
     EXPECT_EQ(desktop.starts.size(), 1u);
     EXPECT_FALSE(saves->isVisible());
     EXPECT_TRUE(fs::exists(newest));
+}
+
+TEST_F(Presets, AReorderedListFindsThePresetsEngineAndGameByTheirNames) {
+    TwoOfEach();
+    Load();
+    Pick("cmbEngines", 1);
+    Pick("cmbIWADs", 1);
+    Pick("cmbMaps", 4);
+    NewPreset("Mine");
+    // The setup dialog puts the lists in another order and refills the box.
+    std::swap(state.Engines[0], state.Engines[1]);
+    std::swap(state.IWads[0], state.IWads[1]);
+    window->SetupLists();
+    EXPECT_EQ(Index("cmbEngines"), 0);
+    EXPECT_EQ(Index("cmbIWADs"), 0);
+    EXPECT_EQ(Control<QComboBox>("cmbMaps")->currentText(), "MAP05");
+    EXPECT_EQ(Part().Chosen()->Choices.Engine, "Crispy Doom");
+    EXPECT_EQ(Part().Chosen()->Choices.Game, state.IWads[0].Value);
+}
+
+TEST_F(Presets, APresetMayKeepTheEnginesOwnSettingsInItsFolder) {
+    TwoOfEach();
+    state.Engines[1].ConfigSwitch = "-config";
+    Load();
+    Pick("cmbEngines", 0);
+    NewPreset("Mine");
+    auto* own = window->findChild<QAction*>("itmOwnEngineConfig");
+    Part().ChoicesChanged();        // as the menu reads itself when it opens
+    EXPECT_FALSE(own->isEnabled()); // this engine names no configuration switch
+    Pick("cmbEngines", 1);
+    emit window->findChild<QPushButton*>("cmdPresets")->menu()->aboutToShow();
+    ASSERT_TRUE(own->isEnabled());
+    Selection choice;
+    choice.Engine = 1;
+    Part().FillPlaces(choice);
+    const std::string folder = PresetFolder(state, Part().Chosen()->Id);
+    EXPECT_EQ(choice.SaveFolder, folder);
+    EXPECT_EQ(choice.EngineConfigFile, "");
+    own->trigger(); // checks it
+    EXPECT_TRUE(Part().Chosen()->OwnEngineConfig);
+    choice = Selection{};
+    choice.Engine = 1;
+    Part().FillPlaces(choice);
+    EXPECT_EQ(choice.EngineConfigFile, folder + "/Crispy_Doom.cfg");
+    // Without a preset, no place at all.
+    Pick("cmbPresets", 0);
+    choice = Selection{};
+    choice.Engine = 1;
+    Part().FillPlaces(choice);
+    EXPECT_EQ(choice.SaveFolder, "");
+    EXPECT_EQ(choice.EngineConfigFile, "");
 }
 
 TEST_F(Presets, FilesOnTheCommandLineStartThePlainSetup) {
