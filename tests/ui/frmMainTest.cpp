@@ -350,6 +350,10 @@ const HintCase kHintCases[] = {
     {"cmdDemo", "Quick Start the game and record a demo of it."},
     {"cmdPlayBack", "Play back a demo with the current Quick Start settings."},
     {"cmdRun", "Quick Start the game with the selected files, parameters, map and skill level."},
+    {"cmbPresets", "Choose a preset: a game of its own, with its own saves."},
+    {"cmdPresets", "Make, rename, copy, delete or move presets."},
+    {"cmdSaves", "See, load and delete the chosen preset's saves."},
+    {"cmdContinue", "Continue the chosen preset's newest save."},
 };
 
 TEST_F(MainWindow, EveryControlWithAHintShowsItUnderThePointer) {
