@@ -164,18 +164,19 @@ void PresetsPart::Choose(int Index) {
         list_.HasPlain = false;
         list_.Plain = {};
         Apply(plain);
-    } else {
-        const Preset& preset = list_.Presets[static_cast<std::size_t>(Index)];
-        list_.Chosen = preset.Id;
-        Apply(preset.Choices);
         Store();
         FillBox();
-        if (const auto missing = MissingParts(state_, preset)) {
-            desktop_.MessageBox(*missing, MessageIcon::Exclamation);
-        }
+        return;
     }
+    const Preset& preset = list_.Presets[static_cast<std::size_t>(Index)];
+    list_.Chosen = preset.Id;
+    Apply(preset.Choices);
     Store();
     FillBox();
+    // Said once the window shows the preset; nothing is taken out of it.
+    if (const auto missing = MissingParts(state_, preset)) {
+        desktop_.MessageBox(*missing, MessageIcon::Exclamation);
+    }
 }
 
 void PresetsPart::ListsChanging() {
