@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -67,6 +68,8 @@ frmSaves::frmSaves(Desktop& desktop, QWidget* parent)
     connect(cmdOpenFolder, &QPushButton::clicked, this, &frmSaves::cmdOpenFolder_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmSaves::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    // The Delete key in the list is the button's (eventFilter).
+    lvwSaves->installEventFilter(this);
 }
 
 void frmSaves::ShowSaves(const std::string& PresetName, const std::string& Folder,
@@ -111,6 +114,15 @@ void frmSaves::Refresh() {
         lvwSaves->setCurrentItem(items.front());
     }
     UpdateButtons();
+}
+
+bool frmSaves::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwSaves && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        cmdDelete_Click();
+        return true;
+    }
+    return FixedDialog::eventFilter(watched, event);
 }
 
 int frmSaves::SelectedSave() const {

@@ -41,6 +41,9 @@ public:
 signals:
     void loadRequested(const std::string& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int SelectedSave() const;
     void UpdateButtons();

@@ -294,9 +294,13 @@ TEST_F(Presets, TheSavesDialogListsLoadsOpensTheFolderAndTrashes) {
     QTest::mouseClick(saves->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
     EXPECT_EQ(desktop.trashed, Strings{middle});
     ASSERT_EQ(list->topLevelItemCount(), 2);
-    // A No moves nothing.
+    // A No moves nothing; the Delete key asks as the button does.
     desktop.AnswerYesNo(false);
     QTest::mouseClick(saves->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+    desktop.AnswerYesNo(false);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(desktop.questions.size(), 3u);
     EXPECT_EQ(desktop.trashed.size(), 1u);
 
     // Load starts the game and closes the list.
