@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window's presets: the strip under the banner with the "Preset"
+// The main window's presets: the column on its right with the "Preset"
 // drop-down (its first entry the plain setup, no preset), the menu that
 // makes, renames, copies, deletes and moves presets, "Saves..." and
 // "Continue". While a preset is chosen every change in the window is kept

@@ -79,7 +79,7 @@ public:
     // What Kind's button would start now (frmMainCommand.cpp).
     CommandPlan CommandFor(CommandKind Kind) const;
 
-    // The presets' strip (frmMainPresets.cpp).
+    // The presets' column (PresetsPart.h).
     PresetsPart& Presets() const { return *presets_; }
 
 signals:
@@ -148,7 +148,7 @@ private:
     void cmdLaunch_Click();
     void RunGame();
 
-    // The presets' strip and what it asks of the window (frmMainPresets.cpp).
+    // The presets' column and what it asks of the window (frmMainPresets.cpp).
     void CreatePresets();
     std::vector<QWidget*> PresetControls() const;
     PresetChoices ReadChoices() const;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's side of the presets: the strip is made here and handed
+// The main window's side of the presets: the column is made here and handed
 // what it needs of the window, reading the choices into a preset and putting
 // a preset's choices back through the window's own selection paths.
 
