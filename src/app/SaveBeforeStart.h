@@ -41,6 +41,8 @@ public:
     bool OpenDocument(const std::string& pathOrAddress) override {
         return desktop_.OpenDocument(pathOrAddress);
     }
+    bool AskYesNo(const std::string& question) override { return desktop_.AskYesNo(question); }
+    bool MoveToTrash(const std::string& path) override { return desktop_.MoveToTrash(path); }
 
 private:
     Desktop& desktop_;

@@ -2,6 +2,7 @@
 // Kestrelbay's entry point: the real desktop, the program folder and where
 // the program keeps its files, the arguments, then start-up.
 
+#include "app/ProgramOptions.h"
 #include "app/modMain.h"
 #include "config/Discovery.h"
 #include "config/ProgramLayout.h"
@@ -11,10 +12,12 @@
 #include "ui/QtText.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 
@@ -39,6 +42,19 @@ int main(int argc, char** argv) {
     // Ignored, the write fails with EFBIG and the save reports it as it
     // reports a full disk, leaving the old file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Help and unusable options need no window, nor a display to show one.
+    {
+        const kb::ProgramOptions early = kb::ReadProgramOptions(
+            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+        if (early.Help) {
+            std::fputs(kb::HelpText("kestrelbay").c_str(), stdout);
+            return 0;
+        }
+        if (!early.Error.empty()) {
+            std::fprintf(stderr, "kestrelbay: %s\nTry kestrelbay --help.\n", early.Error.c_str());
+            return 2;
+        }
+    }
     // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
     // Desktops match the windows to the desktop entry and its icon by this.
@@ -55,14 +71,15 @@ int main(int argc, char** argv) {
         state.IWadSearchPath.push_back(std::move(folder));
     }
     state.FlatpakSearchPath = kb::FlatpakSearchPath(environment);
+    const kb::ProgramOptions options =
+        kb::ReadProgramOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     // Every other argument names one file, taken as the bytes given. A
     // relative name is made absolute here: the engine runs in its own folder
     // and would look for it there. Its "." and ".." go too, which Flatpak
     // refuses in the folders it is asked to share.
     std::error_code error;
     const std::string workingFolder = std::filesystem::current_path(error).string();
-    for (int i = 1; i < argc; ++i) {
-        std::string path = argv[i];
+    for (std::string path : options.Files) {
         if (!error) {
             path = kb::AbsolutePath(path, workingFolder);
         }
@@ -71,6 +88,7 @@ int main(int argc, char** argv) {
 
     kb::QtDesktop desktop;
     kb::modMain program(state, desktop);
+    program.SetStart({options.Preset, options.Run, options.Continue});
     if (!program.Main()) {
         return 1;
     }

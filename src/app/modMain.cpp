@@ -7,6 +7,8 @@
 #include "config/Discovery.h"
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
+#include "presets/PresetStore.h"
+#include "ui/PresetsPart.h"
 #include "ui/SharedFont.h"
 #include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
@@ -101,6 +103,13 @@ bool modMain::Main() {
         }
     }
 
+    // A preset named on the command line must exist before anything shows.
+    if (!start_.Preset.empty() && ReadPresets(state_.Config).IndexOfName(start_.Preset) < 0) {
+        std::fprintf(stderr, "kestrelbay: there is no preset named \"%s\".\n",
+                     start_.Preset.c_str());
+        return false;
+    }
+
     // Engines installed where the system keeps programs need no setting up;
     // what is found is kept like a folder chosen in the setup dialog, but a
     // Flatpak is looked for anew at every start.
@@ -132,6 +141,7 @@ bool modMain::Main() {
     main_ = std::make_unique<frmMain>(state_, windowsDesktop, forms_);
     forms_.Main = main_.get();
     QObject::connect(main_.get(), &frmMain::shutDownRequested, main_.get(), [this] { ShutDown(); });
+    main_->Presets().SetStartPreset(start_.Preset);
     main_->Form_Load();
     forms_.Setup = new frmSetup(state_, windowsDesktop, forms_, main_.get());
     forms_.EngineSettings = new frmEngineSettings(state_, main_.get());
@@ -190,6 +200,12 @@ bool modMain::Main() {
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(SaveRunningProgram); });
     savedAtExit.store(this);
+
+    if (start_.Continue) {
+        main_->Presets().Continue();
+    } else if (start_.Run) {
+        main_->Presets().Run();
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kb {
 
@@ -29,8 +30,18 @@ public:
     modMain(const modMain&) = delete;
     modMain& operator=(const modMain&) = delete;
 
+    // What the command line asks of the start: a preset chosen by its name,
+    // and its game started (Run) or its newest save continued.
+    struct Start {
+        std::string Preset;
+        bool Run = false;
+        bool Continue = false;
+    };
+    void SetStart(Start start) { start_ = std::move(start); }
+
     // Runs start-up and shows the main window. False when the program must
-    // end at once: the reason has been shown and nothing was written.
+    // end at once: the reason has been shown (an unknown preset's on
+    // stderr) and nothing was written.
     bool Main();
 
     // Saves the settings, closes the windows and ends the event loop. Runs
@@ -64,6 +75,7 @@ private:
     std::unique_ptr<frmMain> main_;
     Forms forms_;
     bool shuttingDown_ = false;
+    Start start_;
 };
 
 } // namespace kb

@@ -77,6 +77,10 @@ ProgramLayout ChooseLayout(std::string_view ProgramFolder, bool EnginesBeside,
                                    ? std::string(WithoutTrailingSlash(*Env.XdgConfigHome))
                                    : JoinPath(layout.HomeFolder, ".config");
     layout.ConfigFolder = JoinPath(config, "kestrelbay");
+    const std::string data = Env.XdgDataHome && Env.XdgDataHome->starts_with('/')
+                                 ? std::string(WithoutTrailingSlash(*Env.XdgDataHome))
+                                 : JoinPath(layout.HomeFolder, ".local/share");
+    layout.UserDataFolder = JoinPath(data, "kestrelbay");
     return layout;
 }
 

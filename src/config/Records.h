@@ -68,6 +68,8 @@ struct ProgramLayout {
     std::string DataFolder;   // shipped, only read: engines/, autodetect.cfg
     std::string ConfigFolder; // the user's: kestrelbay.cfg, engines/
     std::string HomeFolder;   // the default "lastdir"
+    // The user's data ($XDG_DATA_HOME/kestrelbay): the presets' own folders.
+    std::string UserDataFolder{};
 };
 
 // What starting an engine reads besides the selection: the lists, and where

@@ -75,6 +75,13 @@ public:
     // Opens a document (a path) or a web address with the desktop's program
     // for it. False when the desktop refused it.
     virtual bool OpenDocument(const std::string& pathOrAddress) = 0;
+
+    // Modal, titled "Kestrelbay", with Yes and No (the default). True for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
+
+    // Moves a file to the desktop's trash (the freedesktop one), where the
+    // user can take it back. False when it could not be moved.
+    virtual bool MoveToTrash(const std::string& path) = 0;
 };
 
 } // namespace kb

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -108,6 +109,19 @@ void QtDesktop::MessageBox(const std::string& text, MessageIcon icon) {
     // File names may hold "<" and "&": never read the text as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool QtDesktop::AskYesNo(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kestrelbay"), ToQt(question),
+                    QMessageBox::Yes | QMessageBox::No, Owner());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDesktop::MoveToTrash(const std::string& path) {
+    return QFile::moveToTrash(ToQt(path));
 }
 
 std::string QtDesktop::InputBox(const std::string& prompt, const std::string& title,

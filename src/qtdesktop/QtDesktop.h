@@ -37,6 +37,8 @@ public:
     // Also returns when the application is quitting, so that it can end.
     void WaitForProcess(ProcessId process) override;
     bool OpenDocument(const std::string& pathOrAddress) override;
+    bool AskYesNo(const std::string& question) override;
+    bool MoveToTrash(const std::string& path) override;
 
 private:
     // A program this desktop started, watched so that it is collected when it

@@ -48,6 +48,10 @@ constexpr std::array kHints{
     FixedHint{"cmdPlayBack", "Play back a demo with the current Quick Start settings."},
     FixedHint{"cmdRun",
               "Quick Start the game with the selected files, parameters, map and skill level."},
+    FixedHint{"cmbPresets", "Choose a preset: a game of its own, with its own saves."},
+    FixedHint{"cmdPresets", "Make, rename, copy, delete or move presets."},
+    FixedHint{"cmdSaves", "See, load and delete the chosen preset's saves."},
+    FixedHint{"cmdContinue", "Continue the chosen preset's newest save."},
 };
 
 } // namespace

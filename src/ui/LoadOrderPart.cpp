@@ -105,6 +105,22 @@ void LoadOrderPart::AddFile(const std::string& Path) {
     controls_.List->addItem(ToQt(Path));
 }
 
+void LoadOrderPart::ReplaceFiles(const std::vector<std::string>& Paths) {
+    {
+        const QSignalBlocker quiet(controls_.List);
+        controls_.List->clear();
+    }
+    state_.PWads.Clear();
+    for (const std::string& path : Paths) {
+        AddFile(path);
+    }
+    if (controls_.List->count() > 0) {
+        SelectFile(0);
+    }
+    UpdateFileControls();
+    emit filesChanged();
+}
+
 int LoadOrderPart::SelectedFile() const {
     const QList<QListWidgetItem*> selected = controls_.List->selectedItems();
     if (selected.isEmpty()) {

@@ -54,6 +54,10 @@ public:
     // list, or else from the saved list.
     void FillFileList();
 
+    // Puts Paths in place of the whole load order (a preset was chosen),
+    // the first of them selected.
+    void ReplaceFiles(const std::vector<std::string>& Paths);
+
     // The selected entry, -1 for none.
     int SelectedFile() const;
     // Enables what fits the selected entry.

@@ -40,6 +40,10 @@ namespace kb {
 
 namespace {
 
+// Where the presets' column starts: the window of old stands to its left
+// unchanged.
+constexpr int kPresets = 7740;
+
 // Every control's place, in twips. Controls inside the banner and the Quick
 // Start frame are placed relative to them.
 constexpr std::array kLayout{
@@ -83,9 +87,17 @@ constexpr std::array kLayout{
 
     ControlPlace{"Frame1", -60, 6360, 3435, 75},
     ControlPlace{"lblTip", 60, 6540, 7575, 195},
+
+    // The presets' column, to the right of everything else, its rows level
+    // with the left column's.
+    ControlPlace{"lblPreset", kPresets + 60, 1080, 1035, 195},
+    ControlPlace{"cmbPresets", kPresets, 1320, 1095, 315},
+    ControlPlace{"cmdPresets", kPresets, 1680, 1095, 315},
+    ControlPlace{"cmdSaves", kPresets, 2460, 1095, 315},
+    ControlPlace{"cmdContinue", kPresets, 3120, 1095, 375},
 };
 
-constexpr int kClientWidth = 7695;
+constexpr int kClientWidth = kPresets + 1095 + 60;
 constexpr int kClientHeight = 6795;
 
 constexpr std::array kSkills{
@@ -222,6 +234,7 @@ void frmMain::CreateControls() {
     CreateLeftColumn();
     CreateQuickStart();
     CreateBottom();
+    CreatePresets();
 
     mnuFileList = new QMenu(QStringLiteral("FileList"), this);
     mnuFileList->setObjectName(QStringLiteral("mnuFileList"));
@@ -361,11 +374,16 @@ void frmMain::SetTabOrder() {
         cmbSkill,    chkNoMonsters, chkFastMonsters, chkRespawnMonsters, cmdDemo,
         cmdPlayBack, cmdRun,        chkDeathmatch,
     };
-    for (QWidget* control : order) {
+    // The presets' column comes last, as it stands to the right of the rest.
+    std::vector<QWidget*> chain(order.begin(), order.end());
+    for (QWidget* control : PresetControls()) {
+        chain.push_back(control);
+    }
+    for (QWidget* control : chain) {
         control->setFocusPolicy(Qt::StrongFocus);
     }
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        setTabOrder(order[i - 1], order[i]);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
     }
 }
 

@@ -37,6 +37,7 @@ namespace kb {
 
 struct EngineInfo;
 struct Forms;
+struct PresetChoices;
 struct ProgramState;
 struct Selection;
 struct CommandPlan;
@@ -46,6 +47,7 @@ class FileDropPart;
 class LoadOrderPart;
 class MapTitlesPart;
 class PictureButton;
+class PresetsPart;
 
 class frmMain : public QDialog {
     Q_OBJECT
@@ -84,6 +86,9 @@ public:
     Selection CurrentSelection() const;
     // Starts the Quick Start game as a network game, as Run starts it.
     void RunNetGame(const NetGameChoice& Net);
+
+    // The presets' column (PresetsPart.h).
+    PresetsPart& Presets() const { return *presets_; }
 
 signals:
     // "Exit", Escape or any request to close the window.
@@ -144,6 +149,17 @@ private:
     void cmdRun_Click();
     void cmdLaunch_Click();
     void RunGame();
+
+    // The presets' column and what it asks of the window (frmMainPresets.cpp).
+    void CreatePresets();
+    std::vector<QWidget*> PresetControls() const;
+    PresetChoices ReadChoices() const;
+    void ApplyChoices(const PresetChoices& Choices);
+    // Run, loading SaveFile when it is not "".
+    void RunSave(const std::string& SaveFile);
+    std::vector<std::string> ShownMaps(const std::vector<std::string>& Maps) const;
+    PresetsPart* presets_ = nullptr;
+    std::string loadSave_; // the save the next RunGame loads
 
     // The map box (frmMainMaps.cpp).
     void ConnectMaps();

@@ -8,6 +8,7 @@
 #include "ui/CommandExport.h"
 #include "ui/Forms.h"
 #include "ui/PictureButton.h"
+#include "ui/PresetsPart.h"
 #include "ui/frmCommandLine.h"
 #include "ui/frmMain.h"
 #include "ui/frmMultiplayer.h"
@@ -121,8 +122,11 @@ void frmMain::ShowCommandMenu(QPushButton* Button, CommandKind Kind, QPoint At) 
             [this, Kind] { CopyCommand(desktop_, CommandFor(Kind)); });
     QAction* launcher = mnuCommand->addAction(QStringLiteral("Create desktop launcher..."));
     launcher->setObjectName(QStringLiteral("itmCreateLauncher"));
-    connect(launcher, &QAction::triggered, this,
-            [this, Kind] { CreateDesktopLauncher(desktop_, CommandFor(Kind)); });
+    connect(launcher, &QAction::triggered, this, [this, Kind] {
+        const CommandPlan command = CommandFor(Kind);
+        CreateDesktopLauncher(
+            desktop_, Kind == CommandKind::Run ? presets_->LauncherCommand(command) : command);
+    });
     QAction* script = mnuCommand->addAction(QStringLiteral("Save as script..."));
     script->setObjectName(QStringLiteral("itmSaveScript"));
     connect(script, &QAction::triggered, this,

@@ -13,6 +13,7 @@
 #include "ui/Forms.h"
 #include "ui/LoadOrderPart.h"
 #include "ui/PictureButton.h"
+#include "ui/PresetsPart.h"
 #include "ui/QtText.h"
 #include "ui/frmDemoSave.h"
 #include "ui/frmMain.h"
@@ -94,9 +95,11 @@ void frmMain::Form_Load() {
     cmbMaps->setEditText(QStringLiteral("MAP01"));
     SelectEntry(cmbMaps, StoredIndex(state_, "map"));
     loadOrder_->UpdateFileControls();
+    presets_->Load();
 }
 
 void frmMain::SetupLists() {
+    presets_->ListsChanging();
     cmbEngines->clear();
     for (const EngineInfo& engine : state_.Engines) {
         cmbEngines->addItem(ToQt(engine.RealName));
@@ -111,6 +114,7 @@ void frmMain::SetupLists() {
     if (state_.IWadCount() > 0) {
         SelectEntry(cmbIWADs, StoredIndex(state_, "iwad"));
     }
+    presets_->ListsChanged();
 }
 
 void frmMain::SelectEntry(QComboBox* Box, int Index) {
@@ -203,6 +207,10 @@ Selection frmMain::ReadSelection() const {
     choice.RecordDemo = RecordDemo;
     choice.PlayDemo = PlayDemo;
     choice.PlayDemoFile = PlayDemoFile;
+    presets_->FillPlaces(choice);
+    if (!choice.SaveFolder.empty()) {
+        choice.LoadSaveFile = loadSave_;
+    }
     return choice;
 }
 
@@ -227,6 +235,9 @@ void frmMain::RunGame() {
             return;
         }
     }
+    if (!presets_->PrepareStart(choice)) {
+        return;
+    }
     if (RecordDemo) {
         // Record has chosen where the recording goes.
         choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
@@ -245,6 +256,9 @@ void frmMain::cmdLaunch_Click() {
     const Selection choice = ReadSelection();
     if (const auto missing = ValidateSelection(state_.Engines, state_.IWads, choice, false)) {
         desktop_.MessageBox(*missing, MessageIcon::Exclamation);
+        return;
+    }
+    if (!presets_->PrepareStart(choice)) {
         return;
     }
     const ProgramStart start =

@@ -36,23 +36,25 @@ TEST(ProgramLayout, PortableBesideEnginesInstalledBelowAPrefix) {
         {"installed with XDG_CONFIG_HOME",
          "/opt/kb/bin",
          false,
-         {.Home = "/home/me", .XdgConfigHome = "/cfg/"},
-         {true, "/opt/kb/share/kestrelbay", "/cfg/kestrelbay", "/home/me"}},
+         {.Home = "/home/me", .XdgConfigHome = "/cfg/", .XdgDataHome = "/data/"},
+         {true, "/opt/kb/share/kestrelbay", "/cfg/kestrelbay", "/home/me", "/data/kestrelbay"}},
         {"installed, default config folder",
          "/usr/bin",
          false,
          {.Home = "/home/me/"},
-         {true, "/usr/share/kestrelbay", "/home/me/.config/kestrelbay", "/home/me"}},
+         {true, "/usr/share/kestrelbay", "/home/me/.config/kestrelbay", "/home/me",
+          "/home/me/.local/share/kestrelbay"}},
         {"a relative or empty XDG_CONFIG_HOME is ignored",
          "/usr/bin",
          false,
-         {.Home = "/home/me", .XdgConfigHome = "config"},
-         {true, "/usr/share/kestrelbay", "/home/me/.config/kestrelbay", "/home/me"}},
+         {.Home = "/home/me", .XdgConfigHome = "config", .XdgDataHome = "data"},
+         {true, "/usr/share/kestrelbay", "/home/me/.config/kestrelbay", "/home/me",
+          "/home/me/.local/share/kestrelbay"}},
         {"no home at all",
          "/bin",
          false,
          {.XdgConfigHome = ""},
-         {true, "/share/kestrelbay", "/.config/kestrelbay", "/"}},
+         {true, "/share/kestrelbay", "/.config/kestrelbay", "/", "/.local/share/kestrelbay"}},
     };
     for (const Case& c : cases) {
         const ProgramLayout layout = ChooseLayout(c.programFolder, c.enginesBeside, c.env);
@@ -60,6 +62,7 @@ TEST(ProgramLayout, PortableBesideEnginesInstalledBelowAPrefix) {
         EXPECT_EQ(layout.DataFolder, c.expected.DataFolder) << c.name;
         EXPECT_EQ(layout.ConfigFolder, c.expected.ConfigFolder) << c.name;
         EXPECT_EQ(layout.HomeFolder, c.expected.HomeFolder) << c.name;
+        EXPECT_EQ(layout.UserDataFolder, c.expected.UserDataFolder) << c.name;
     }
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeDesktop.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <system_error>
 
 namespace kb::test {
 
@@ -32,6 +34,8 @@ FakeDesktop::~FakeDesktop() {
     EXPECT_TRUE(startScript_.empty()) << "process never started";
     EXPECT_TRUE(waitScript_.empty()) << "process never waited for";
     EXPECT_TRUE(documentScript_.empty()) << "document never opened";
+    EXPECT_TRUE(yesNoScript_.empty()) << "question never asked";
+    EXPECT_TRUE(trashScript_.empty()) << "nothing moved to the trash";
 }
 
 void FakeDesktop::ExpectMessageBox(std::function<void()> whileShown) {
@@ -57,6 +61,14 @@ void FakeDesktop::AnswerWait(std::function<void()> duringWait) {
 }
 void FakeDesktop::AnswerOpenDocument(bool accepted) {
     documentScript_.push_back(accepted);
+}
+
+void FakeDesktop::AnswerYesNo(bool yes) {
+    yesNoScript_.push_back(yes);
+}
+
+void FakeDesktop::AnswerTrash(bool moved) {
+    trashScript_.push_back(moved);
 }
 
 void FakeDesktop::MessageBox(const std::string& text, MessageIcon icon) {
@@ -111,6 +123,23 @@ bool FakeDesktop::OpenDocument(const std::string& pathOrAddress) {
     calls.push_back("OpenDocument");
     documents.push_back(pathOrAddress);
     return Next<bool>(documentScript_, "OpenDocument", pathOrAddress, false);
+}
+
+bool FakeDesktop::AskYesNo(const std::string& question) {
+    calls.push_back("AskYesNo");
+    questions.push_back(question);
+    return Next<bool>(yesNoScript_, "AskYesNo", question, false);
+}
+
+bool FakeDesktop::MoveToTrash(const std::string& path) {
+    calls.push_back("MoveToTrash");
+    trashed.push_back(path);
+    const bool moved = Next<bool>(trashScript_, "MoveToTrash", path, false);
+    if (moved) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+    }
+    return moved;
 }
 
 } // namespace kb::test

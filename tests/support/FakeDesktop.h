@@ -44,6 +44,10 @@ public:
     // `duringWait` runs inside the wait, as events would.
     void AnswerWait(std::function<void()> duringWait = {});
     void AnswerOpenDocument(bool accepted);
+    void AnswerYesNo(bool yes);
+    // MoveToTrash records the path and removes the file (as the trash takes
+    // it away) when `moved`.
+    void AnswerTrash(bool moved);
 
     // --- what happened -----------------------------------------------------
     std::vector<Message> messages;
@@ -54,6 +58,8 @@ public:
     std::vector<Start> starts;
     std::vector<ProcessId> waits;
     std::vector<std::string> documents;
+    std::vector<std::string> questions;
+    std::vector<std::string> trashed;
     // One line per call, in order ("MessageBox", "StartProcess", ...).
     std::vector<std::string> calls;
 
@@ -69,6 +75,8 @@ public:
                                           const std::string& workingDirectory) override;
     void WaitForProcess(ProcessId process) override;
     bool OpenDocument(const std::string& pathOrAddress) override;
+    bool AskYesNo(const std::string& question) override;
+    bool MoveToTrash(const std::string& path) override;
 
 private:
     std::deque<std::function<void()>> messageScript_;
@@ -79,6 +87,8 @@ private:
     std::deque<std::optional<ProcessId>> startScript_;
     std::deque<std::function<void()>> waitScript_;
     std::deque<bool> documentScript_;
+    std::deque<bool> yesNoScript_;
+    std::deque<bool> trashScript_;
 };
 
 } // namespace kb::test

@@ -282,6 +282,25 @@ TEST_F(CommandLine, DesktopLauncherValidatesAndSaysWhereItIs) {
     fs::remove(file);
 }
 
+TEST_F(CommandLine, APresetsLauncherStartsKestrelbayWithThePresetAndRun) {
+    StartWithoutSkill();
+    Pick("cmbSkill", 2);
+    desktop.AnswerInputBox("My \"best\" game");
+    window->findChild<QAction*>("itmNewPreset")->trigger();
+    desktop.ExpectMessageBox();
+    Choose("cmdRun", "itmCreateLauncher");
+    const std::string file =
+        LauncherFolder() + "/kestrelbay-my-best-game-kestrelbay-preset.desktop";
+    ASSERT_TRUE(fs::exists(file)) << desktop.messages.back().text;
+    EXPECT_EQ(std::system(("desktop-file-validate '" + file + "'").c_str()), 0);
+    const std::string entry = ReadFile(file);
+    EXPECT_NE(entry.find("\nExec=" + DesktopExecArgument(dir.file("kestrelbay")) +
+                         " --preset \"My \\\\\"best\\\\\" game\" --run\n"),
+              std::string::npos)
+        << entry;
+    fs::remove(file);
+}
+
 TEST_F(CommandLine, SaveAsScriptWritesAnExecutableThatRunsTheSameArgv) {
     StartWithoutSkill();
     Pick("cmbSkill", 4);

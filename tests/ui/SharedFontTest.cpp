@@ -45,9 +45,13 @@ namespace {
 
 // The controls whose texts come from the records.
 const std::set<std::string> kDynamic = {
-    "frmMain/cmbEngines",        "frmMain/cmbIWADs",
-    "frmMain/cmbMaps",           "frmEngineSettings/lblParameters",
-    "frmCredits/lblCodeLink",    "frmCredits/lblIconLink",
+    "frmMain/cmbEngines",
+    "frmMain/cmbIWADs",
+    "frmMain/cmbMaps",
+    "frmMain/cmbPresets",
+    "frmEngineSettings/lblParameters",
+    "frmCredits/lblCodeLink",
+    "frmCredits/lblIconLink",
     "frmCommandLine/lblMessage",
 };
 const std::set<std::string> kBold = {

@@ -101,6 +101,11 @@ const Row kRows[] = {
     {"cmdRun", "framQuickStart", Kind::Button, "Run", 3540, 4860, 1455, 375},
     {"Frame1", "", Kind::Line, "", -60, 6360, 3435, 75},
     {"lblTip", "", Kind::Label, "", 60, 6540, 7575, 195},
+    {"lblPreset", "", Kind::Label, "Preset", 7800, 1080, 1035, 195},
+    {"cmbPresets", "", Kind::DropDownList, "", 7740, 1320, 1095, 315},
+    {"cmdPresets", "", Kind::Button, "Presets", 7740, 1680, 1095, 315},
+    {"cmdSaves", "", Kind::Button, "Saves...", 7740, 2460, 1095, 315},
+    {"cmdContinue", "", Kind::Button, "Continue", 7740, 3120, 1095, 375},
 };
 
 bool IsKind(const QWidget& w, Kind kind) {
@@ -220,7 +225,8 @@ TEST_F(MainWindow, EveryControlHasItsKindCaptionAndPlace) {
 TEST_F(MainWindow, IsAFixedCentredWindowWithItsIconAndTitle) {
     Show();
     EXPECT_EQ(window.windowTitle(), "Kestrelbay");
-    EXPECT_EQ(window.size(), TwipsSize(7695, 6795, LayoutFactor(window)));
+    // Wider by the presets' column than it was.
+    EXPECT_EQ(window.size(), TwipsSize(8895, 6795, LayoutFactor(window)));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
 
     const Qt::WindowFlags flags = window.windowFlags();
@@ -301,11 +307,12 @@ TEST_F(MainWindow, QuickStartListsAndMenu) {
 TEST_F(MainWindow, TabWalksTheControlsInOrder) {
     Show();
     const std::vector<std::string> order{
-        "cmdSettings",   "cmbIWADs",        "cmdLaunch",          "cmdSetup",        "cmdAbout",
-        "cmdExit",       "lstFiles",        "cmdGetMapLump",      "cmdShowTextFile", "cmdClear",
-        "cmdRemove",     "cmdAdd",          "txtParameters",      "cmbMaps",         "cmbSkill",
-        "chkNoMonsters", "chkFastMonsters", "chkRespawnMonsters", "cmdDemo",         "cmdPlayBack",
-        "cmdRun",        "chkDeathmatch",   "cmbEngines"};
+        "cmdSettings", "cmbIWADs", "cmdLaunch", "cmdSetup", "cmdAbout", "cmdExit", "lstFiles",
+        "cmdGetMapLump", "cmdShowTextFile", "cmdClear", "cmdRemove", "cmdAdd", "txtParameters",
+        "cmbMaps", "cmbSkill", "chkNoMonsters", "chkFastMonsters", "chkRespawnMonsters", "cmdDemo",
+        "cmdPlayBack", "cmdRun", "chkDeathmatch",
+        // "Saves..." waits for a preset to be chosen.
+        "cmbPresets", "cmdPresets", "cmdContinue", "cmbEngines"};
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmbEngines");
     std::vector<std::string> walked;
@@ -343,6 +350,10 @@ const HintCase kHintCases[] = {
     {"cmdDemo", "Quick Start the game and record a demo of it."},
     {"cmdPlayBack", "Play back a demo with the current Quick Start settings."},
     {"cmdRun", "Quick Start the game with the selected files, parameters, map and skill level."},
+    {"cmbPresets", "Choose a preset: a game of its own, with its own saves."},
+    {"cmdPresets", "Make, rename, copy, delete or move presets."},
+    {"cmdSaves", "See, load and delete the chosen preset's saves."},
+    {"cmdContinue", "Continue the chosen preset's newest save."},
 };
 
 TEST_F(MainWindow, EveryControlWithAHintShowsItUnderThePointer) {
