@@ -62,7 +62,7 @@ window_of() {
 
 # Starts a program ($2...) whose window is named $1 and clicks it where
 # Run sits: 5880, 5880 twips, 1455 x 375, at the program's layout factor
-# (read from the window's width, 7695 twips), which is 440, 404 pixels at
+# (read from the window's width, 8895 twips), which is 440, 404 pixels at
 # 15 twips a pixel. The bare button sits there in pixels. The timings go to
 # $work/$1.times. Runs in this shell (not a pipeline's), so the exit trap
 # knows the program.
@@ -75,8 +75,8 @@ measure() {
     sleep 0.5
     if [[ $name == Kestrelbay ]]; then
         width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-        x=$(((5880 + 1455 / 2) * width / 7695))
-        y=$(((5880 + 375 / 2) * width / 7695))
+        x=$(((5880 + 1455 / 2) * width / 8895))
+        y=$(((5880 + 375 / 2) * width / 8895))
     fi
     "$build/bench/click_timer" "$id" "$x" "$y" "$engine/clock.fifo" "$runs" 100 >"$work/$name.times"
     kill "${pids[-1]}"

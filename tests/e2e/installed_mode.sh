@@ -63,8 +63,8 @@ ran=$(read_log "$log")
 # Run's menu (the right button on Run, at the program's layout factor, as in
 # command_line.sh): Show, Copy, Create desktop launcher.
 main_width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-xdotool mousemove --window "$id" $(((2340 + 3540 + 1455 / 2) * main_width / 7695)) \
-    $(((1020 + 4860 + 375 / 2) * main_width / 7695)) click 3
+xdotool mousemove --window "$id" $(((2340 + 3540 + 1455 / 2) * main_width / 8895)) \
+    $(((1020 + 4860 + 375 / 2) * main_width / 8895)) click 3
 sleep 0.5
 xdotool key --clearmodifiers Down Down Down Return
 launchers=()

@@ -17,7 +17,7 @@ printf '%s\r\n' 'type = "Kestrelbay Configuration file";' '' \
 start_app "$dir"
 id=$(wait_window)
 width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-px() { echo $(($1 * width / 7695)); }
+px() { echo $(($1 * width / 8895)); }
 # The list: 2580, 1620 twips (in the Quick Start frame), 4395 x 1425.
 x=$(px $((2580 + 4395 / 2)))
 top=$(px 1620)
