@@ -65,27 +65,20 @@ EngineNetPlay ReadEngineNetPlay(const SettingsNode& EngineFile) {
     return net;
 }
 
-NetGameChoice ReadNetGameChoice(const clsConfiguration& Config) {
+NetGameChoice ReadNetGameNode(const SettingsNode& Node) {
     NetGameChoice choice;
-    const std::optional<SettingValue> value = Config.ReadSetting(kNode, std::nullopt, true);
-    const NodePtr node = value ? ValueNode(*value) : nullptr;
-    if (!node) {
-        return choice;
-    }
-    choice.Mode = Number(*node, "join", 0, 1) == 1 ? NetMode::Join : NetMode::Host;
-    if (const int players = Number(*node, "players", 2, kMostPlayers)) {
+    choice.Mode = Number(Node, "join", 0, 1) == 1 ? NetMode::Join : NetMode::Host;
+    if (const int players = Number(Node, "players", 2, kMostPlayers)) {
         choice.Players = players;
     }
-    choice.Type = static_cast<NetGameType>(Number(*node, "gametype", 0, 2));
-    choice.Port = Text(*node, "port");
-    choice.Address = Text(*node, "address");
-    choice.Search = Number(*node, "search", 0, 1) == 1;
+    choice.Type = static_cast<NetGameType>(Number(Node, "gametype", 0, 2));
+    choice.Port = Text(Node, "port");
+    choice.Address = Text(Node, "address");
+    choice.Search = Number(Node, "search", 0, 1) == 1;
     return choice;
 }
 
-void WriteNetGameChoice(clsConfiguration& Config, const NetGameChoice& Choice) {
-    // A new node each time: the background save may still be writing the
-    // old one, and nodes it shares are never edited in place.
+NodePtr NetGameNode(const NetGameChoice& Choice) {
     NodePtr node = SettingsNode::Create();
     node->Add("join", static_cast<std::int16_t>(Choice.Mode == NetMode::Join ? 1 : 0));
     node->Add("players", static_cast<std::int16_t>(Choice.Players));
@@ -93,7 +86,24 @@ void WriteNetGameChoice(clsConfiguration& Config, const NetGameChoice& Choice) {
     node->Add("port", SettingText(Choice.Port));
     node->Add("address", SettingText(Choice.Address));
     node->Add("search", static_cast<std::int16_t>(Choice.Search ? 1 : 0));
-    Config.WriteSetting(kNode, std::move(node), true);
+    return node;
+}
+
+NetGameChoice ReadNetGameChoice(const clsConfiguration& Config) {
+    const std::optional<SettingValue> value = Config.ReadSetting(kNode, std::nullopt, true);
+    const NodePtr node = value ? ValueNode(*value) : nullptr;
+    return node ? ReadNetGameNode(*node) : NetGameChoice{};
+}
+
+bool HasNetGameChoice(const clsConfiguration& Config) {
+    const std::optional<SettingValue> value = Config.ReadSetting(kNode, std::nullopt, true);
+    return value && ValueNode(*value);
+}
+
+void WriteNetGameChoice(clsConfiguration& Config, const NetGameChoice& Choice) {
+    // A new node each time: the background save may still be writing the
+    // old one, and nodes it shares are never edited in place.
+    Config.WriteSetting(kNode, NetGameNode(Choice), true);
 }
 
 } // namespace kb

@@ -10,6 +10,7 @@
 namespace kb {
 
 class clsConfiguration;
+class NodePtr;
 class SettingsNode;
 
 // How an engine plays over the network, from the "multiplayer" node of its
@@ -58,6 +59,12 @@ struct NetGameChoice {
 // The choices remembered in the settings' "multiplayer" node; the defaults
 // where it is missing or a value is out of range.
 NetGameChoice ReadNetGameChoice(const clsConfiguration& Config);
+// Whether the settings hold such a node: the player has used the window.
+bool HasNetGameChoice(const clsConfiguration& Config);
+// The same choices as a node of their own (a preset keeps one), and read
+// back from one.
+NodePtr NetGameNode(const NetGameChoice& Choice);
+NetGameChoice ReadNetGameNode(const SettingsNode& Node);
 // Stores them, adding the node the first time: a user who never plays over
 // the network keeps the settings file as it was.
 void WriteNetGameChoice(clsConfiguration& Config, const NetGameChoice& Choice);

@@ -4,7 +4,10 @@
 // A preset: a name and every Quick Start choice, kept apart from the plain
 // setup so that a player can have several games on the go.
 
+#include "config/NetPlay.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@ struct PresetChoices {
     bool RespawnMonsters = false;
     bool Deathmatch = false;
     std::string Parameters;
+    // The Multiplayer window's choices, once the player has made some.
+    std::optional<NetGameChoice> NetGame;
     bool operator==(const PresetChoices&) const = default;
 };
 

@@ -77,6 +77,9 @@ PresetChoices ReadChoices(const SettingsNode& Node) {
     choices.RespawnMonsters = FlagOf(Node, "respawnmonsters");
     choices.Deathmatch = FlagOf(Node, "deathmatch");
     choices.Parameters = TextOf(Node, "parameters");
+    if (NodePtr net = NodeOf(Node, "multiplayer")) {
+        choices.NetGame = ReadNetGameNode(*net);
+    }
     return choices;
 }
 
@@ -99,6 +102,9 @@ void WriteChoices(SettingsNode& Node, const PresetChoices& Choices) {
     Node.Add("respawnmonsters", Flag(Choices.RespawnMonsters));
     Node.Add("deathmatch", Flag(Choices.Deathmatch));
     Node.Add("parameters", Choices.Parameters);
+    if (Choices.NetGame) {
+        Node.Add("multiplayer", NetGameNode(*Choices.NetGame));
+    }
 }
 
 } // namespace

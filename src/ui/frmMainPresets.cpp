@@ -67,6 +67,9 @@ PresetChoices frmMain::ReadChoices() const {
     choices.RespawnMonsters = chkRespawnMonsters->isChecked();
     choices.Deathmatch = chkDeathmatch->isChecked();
     choices.Parameters = FromQt(txtParameters->text());
+    if (HasNetGameChoice(state_.Config)) {
+        choices.NetGame = ReadNetGameChoice(state_.Config);
+    }
     return choices;
 }
 
@@ -75,6 +78,10 @@ void frmMain::ApplyChoices(const PresetChoices& Choices) {
         loadOrder_->ReplaceFiles(Choices.Files);
     }
     SetParameters(ToQt(Choices.Parameters));
+    // A preset without network choices leaves the window's as they are.
+    if (Choices.NetGame) {
+        WriteNetGameChoice(state_.Config, *Choices.NetGame);
+    }
     // An engine or game that has gone selects nothing; the settings say so
     // too, or the next start would select what the list now holds there.
     const int engine = EngineIndexOf(state_, Choices.Engine);

@@ -45,6 +45,11 @@ TEST(PresetStore, EveryChoiceComesBackInOrderWithTheChosenOneAndThePlainSetup) {
     list.Presets[1].OwnEngineConfig = true;
     list.Presets[1].Choices.Files.clear();
     list.Presets[1].Choices.Skill = -1;
+    NetGameChoice net;
+    net.Mode = NetMode::Join;
+    net.Address = "[::1]:2342";
+    net.Type = NetGameType::Deathmatch;
+    list.Presets[0].Choices.NetGame = net;
     list.Chosen = "bbbb2222";
     list.HasPlain = true;
     list.Plain.Engine = "Woof!";

@@ -4,6 +4,7 @@
 // the saves dialog with real save files in the preset's folder.
 
 #include "MainWindowHarness.h"
+#include "config/NetPlay.h"
 #include "launch/CommandLine.h"
 #include "presets/PresetPlaces.h"
 #include "presets/PresetStore.h"
@@ -193,6 +194,37 @@ TEST_F(Presets, TheKeyboardChoosesAPresetAsTheMouseDoes) {
     // The menu hangs on a button the keyboard reaches.
     EXPECT_NE(Control<QPushButton>("cmdPresets")->menu(), nullptr);
     EXPECT_EQ(Control<QPushButton>("cmdPresets")->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_F(Presets, EachPresetKeepsTheMultiplayerChoicesMadeWhileItWasChosen) {
+    TwoOfEach();
+    Load();
+    Show();
+    // As the Multiplayer window changes them.
+    auto choose = [this](const NetGameChoice& net) {
+        WriteNetGameChoice(state.Config, net);
+        emit window->choicesChanged();
+    };
+    NewPreset("Host");
+    NetGameChoice host;
+    host.Players = 3;
+    host.Port = "2400";
+    choose(host);
+    NewPreset("Guest");
+    NetGameChoice guest;
+    guest.Mode = NetMode::Join;
+    guest.Address = "10.0.0.2";
+    choose(guest);
+
+    Pick("cmbPresets", 1);
+    EXPECT_EQ(ReadNetGameChoice(state.Config), host);
+    Pick("cmbPresets", 2);
+    EXPECT_EQ(ReadNetGameChoice(state.Config), guest);
+    // Kept through the settings file as well.
+    const PresetList stored = ReadPresets(state.Config);
+    ASSERT_EQ(stored.Presets.size(), 2u);
+    EXPECT_EQ(stored.Presets[0].Choices.NetGame, host);
+    EXPECT_EQ(stored.Presets[1].Choices.NetGame, guest);
 }
 
 TEST_F(Presets, AMissingEngineGameOrFileIsNamedOnceAndKeptInThePreset) {
