@@ -123,17 +123,6 @@ void MapTitles::Set(std::string_view MapName, std::string_view Title) {
     }
 }
 
-void MapTitles::Merge(const MapTitles& Other) {
-    for (const auto& [name, title] : Other.titles_) {
-        if (only_ && !wanted_.contains(name)) {
-            continue;
-        }
-        if (titles_.size() < kMaxTitles || titles_.contains(name)) {
-            titles_[name] = title;
-        }
-    }
-}
-
 const std::string* MapTitles::FindUpper(const std::string& UpperName) const {
     const auto found = titles_.find(UpperName);
     return found == titles_.end() ? nullptr : &found->second;
