@@ -19,17 +19,13 @@ struct Token {
     std::string text;
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // The text as tokens; nothing when it is damaged or has too many.
 std::optional<std::vector<Token>> Tokens(std::string_view Text) {
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < Text.size()) {
         const char c = Text[i];
-        if (IsSpace(c)) {
+        if (IsAsciiSpace(c)) {
             ++i;
             continue;
         }
@@ -68,7 +64,7 @@ std::optional<std::vector<Token>> Tokens(std::string_view Text) {
             }
         } else {
             // A bare word runs to white space, a brace or a quote.
-            while (i < Text.size() && !IsSpace(Text[i]) && Text[i] != '{' && Text[i] != '}' &&
+            while (i < Text.size() && !IsAsciiSpace(Text[i]) && Text[i] != '{' && Text[i] != '}' &&
                    Text[i] != '"') {
                 text += Text[i++];
             }
