@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/SteamLibraries.h"
 
+#include "files/RegularFile.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kb {
@@ -19,17 +18,13 @@ struct Token {
     std::string text;
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // The text as tokens; nothing when it is damaged or has too many.
 std::optional<std::vector<Token>> Tokens(std::string_view Text) {
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < Text.size()) {
         const char c = Text[i];
-        if (IsSpace(c)) {
+        if (IsAsciiSpace(c)) {
             ++i;
             continue;
         }
@@ -68,7 +63,7 @@ std::optional<std::vector<Token>> Tokens(std::string_view Text) {
             }
         } else {
             // A bare word runs to white space, a brace or a quote.
-            while (i < Text.size() && !IsSpace(Text[i]) && Text[i] != '{' && Text[i] != '}' &&
+            while (i < Text.size() && !IsAsciiSpace(Text[i]) && Text[i] != '{' && Text[i] != '}' &&
                    Text[i] != '"') {
                 text += Text[i++];
             }
@@ -150,22 +145,18 @@ std::vector<std::string> ParseSteamLibraries(std::string_view Text) {
 }
 
 std::vector<std::string> ReadSteamLibraries(const std::string& FileName) {
-    struct stat info {};
-    if (::stat(FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return {};
-    }
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    const RegularFile opened = OpenRegularFile(FileName, {.LookFirst = true});
+    if (opened.Error != 0) {
         return {};
     }
     std::string text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::size_t>(info.st_size) <= kMostSteamFileBytes) {
+    if (static_cast<std::size_t>(opened.Info.st_size) <= kMostSteamFileBytes) {
         // One byte more than its size tells a file that grew since.
-        text.resize(static_cast<std::size_t>(info.st_size) + 1);
+        text.resize(static_cast<std::size_t>(opened.Info.st_size) + 1);
         std::size_t filled = 0;
         while (filled < text.size()) {
-            const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+            const ssize_t got =
+                ::read(opened.File.Get(), text.data() + filled, text.size() - filled);
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -176,7 +167,6 @@ std::vector<std::string> ReadSteamLibraries(const std::string& FileName) {
         }
         text.resize(filled);
     }
-    ::close(fd);
     return ParseSteamLibraries(text);
 }
 

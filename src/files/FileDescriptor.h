@@ -25,6 +25,8 @@ public:
 
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // Hands the descriptor over to whoever closes it now; -1 when none.
+    int Release() { return std::exchange(fd_, -1); }
     void Close() {
         if (fd_ >= 0) {
             ::close(fd_);

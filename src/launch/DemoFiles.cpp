@@ -2,7 +2,7 @@
 #include "launch/DemoFiles.h"
 
 #include "config/Discovery.h"
-#include "files/FileDescriptor.h"
+#include "files/RegularFile.h"
 #include "files/ReplaceFile.h"
 #include "text/PathText.h"
 
@@ -183,15 +183,12 @@ std::optional<DemoFileError> SaveDemo(const std::string& Demo, const std::string
     if (!Usable(Target)) {
         return Failure(DemoFileError::Action::Write, Target, EINVAL);
     }
-    const FileDescriptor in(open(Demo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat source {};
-    if (!in.IsOpen() || fstat(in.Get(), &source) != 0) {
-        return Failure(DemoFileError::Action::Read, Demo, errno);
-    }
-    if (!S_ISREG(source.st_mode)) {
+    const RegularFile in = OpenRegularFile(Demo);
+    if (in.Error != 0) {
         return Failure(DemoFileError::Action::Read, Demo,
-                       S_ISDIR(source.st_mode) ? EISDIR : EINVAL);
+                       in.Error == kNotRegularFile ? EINVAL : in.Error);
     }
+    const struct stat& source = in.Info;
     struct stat existing {};
     if (stat(Target.c_str(), &existing) == 0 && existing.st_dev == source.st_dev &&
         existing.st_ino == source.st_ino) {
@@ -200,7 +197,7 @@ std::optional<DemoFileError> SaveDemo(const std::string& Demo, const std::string
 
     bool readError = false;
     const FileWriteResult written = ReplaceFileAtomically(
-        Target, [&](int out) { return CopyBytes(in.Get(), out, readError); },
+        Target, [&](int out) { return CopyBytes(in.File.Get(), out, readError); },
         ReplaceMode::WriteIntoFile);
     if (written) {
         return DemoFileError{readError ? DemoFileError::Action::Read : DemoFileError::Action::Write,

@@ -2,6 +2,7 @@
 #include "launch/RunProgram.h"
 
 #include "desktop/Desktop.h"
+#include "text/AsciiText.h"
 #include "text/PathText.h"
 #include "text/UrlScheme.h"
 
@@ -15,10 +16,6 @@ namespace kb {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsAsciiSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // A name without any path or drive part lives in the program's own folder.
 std::string CompleteName(const std::string& programFolder, const std::string& fileName) {

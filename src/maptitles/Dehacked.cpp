@@ -90,7 +90,7 @@ std::size_t TakeCharacters(std::string_view text, long count, std::string& out) 
 
 } // namespace
 
-std::string MapOfKey(std::string_view Key, Mission Game) {
+std::string MapOfKey(std::string_view Key, Mission GameMission) {
     if (Key.size() > 15) {
         return {};
     }
@@ -103,13 +103,13 @@ std::string MapOfKey(std::string_view Key, Mission Game) {
             rest[1] <= '9' && rest[3] >= '0' && rest[3] <= '9') {
             return std::string(rest);
         }
-        if (Game != Mission::Doom2) {
+        if (GameMission != Mission::Doom2) {
             return {};
         }
         number = rest;
-    } else if (key.starts_with("PHUSTR_") && Game == Mission::Plutonia) {
+    } else if (key.starts_with("PHUSTR_") && GameMission == Mission::Plutonia) {
         number = std::string_view(key).substr(7);
-    } else if (key.starts_with("THUSTR_") && Game == Mission::Tnt) {
+    } else if (key.starts_with("THUSTR_") && GameMission == Mission::Tnt) {
         number = std::string_view(key).substr(7);
     } else {
         return {};
@@ -121,7 +121,7 @@ std::string MapOfKey(std::string_view Key, Mission Game) {
     return MapOfNumber(*n).value_or(std::string());
 }
 
-void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& BuiltIn,
+void ReadDehacked(std::string_view Text, Mission GameMission, const BuiltInNames& BuiltIn,
                   MapTitles& Titles) {
     TextLines lines(Text);
     bool strings = false;
@@ -177,7 +177,7 @@ void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& Built
         const char head = AsciiUpper(key.empty() ? ' ' : key[0]);
         const std::string map = (head == 'H' || head == 'P' || head == 'T') && key.size() > 6 &&
                                         key.find("USTR_") != std::string_view::npos
-                                    ? MapOfKey(key, Game)
+                                    ? MapOfKey(key, GameMission)
                                     : std::string();
         std::string_view rest = TrimBlank(line.substr(equals + 1));
         std::string value(map.empty() ? std::string_view() : rest);

@@ -25,9 +25,9 @@ enum class Mission { Doom2, Tnt, Plutonia };
 using BuiltInNames = std::unordered_map<std::string, std::string>;
 
 // The map a key names for the mission ("HUSTR_7" -> "MAP07"), or "".
-std::string MapOfKey(std::string_view Key, Mission Game);
+std::string MapOfKey(std::string_view Key, Mission GameMission);
 
-void ReadDehacked(std::string_view Text, Mission Game, const BuiltInNames& BuiltIn,
+void ReadDehacked(std::string_view Text, Mission GameMission, const BuiltInNames& BuiltIn,
                   MapTitles& Titles);
 
 } // namespace kb

@@ -8,25 +8,17 @@ namespace kb {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // Letters and digits, at most 8, the first a letter, at least one digit.
 bool IsMapName(std::string_view text) {
-    if (text.empty() || text.size() > 8 || !IsLetter(text[0])) {
+    if (text.empty() || text.size() > 8 || !IsAsciiLetter(text[0])) {
         return false;
     }
     bool digit = false;
     for (const char c : text) {
-        if (!IsLetter(c) && !IsDigit(c)) {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c)) {
             return false;
         }
-        digit = digit || IsDigit(c);
+        digit = digit || IsAsciiDigit(c);
     }
     return digit;
 }
@@ -37,7 +29,7 @@ std::size_t PrefixLength(std::string_view text) {
     std::size_t end = 0;
     if (AsciiLower(text.substr(0, 6)) == "level ") {
         end = 6;
-        while (end < text.size() && IsDigit(text[end])) {
+        while (end < text.size() && IsAsciiDigit(text[end])) {
             ++end;
         }
         if (end == 6) {
@@ -120,17 +112,6 @@ void MapTitles::Set(std::string_view MapName, std::string_view Title) {
         found->second = std::move(title);
     } else if (titles_.size() < kMaxTitles) {
         titles_.emplace(std::move(key), std::move(title));
-    }
-}
-
-void MapTitles::Merge(const MapTitles& Other) {
-    for (const auto& [name, title] : Other.titles_) {
-        if (only_ && !wanted_.contains(name)) {
-            continue;
-        }
-        if (titles_.size() < kMaxTitles || titles_.contains(name)) {
-            titles_[name] = title;
-        }
     }
 }
 

@@ -24,8 +24,6 @@ public:
     // leaves the map's title as it was. Beyond kMaxTitles names, new names
     // are not kept.
     void Set(std::string_view MapName, std::string_view Title);
-    // Every title of Other over those here.
-    void Merge(const MapTitles& Other);
 
     const std::string* Find(std::string_view MapName) const;
     // Find of a name already in upper case.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "maptitles/Pk3Archive.h"
 
+#include "files/RegularFile.h"
 #include "maptitles/TextBudget.h"
 #include "maptitles/TitleLimits.h"
 #include "text/AsciiText.h"
@@ -8,9 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <minizip/unzip.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -45,15 +44,11 @@ Pk3Archive::~Pk3Archive() {
 bool Pk3Archive::Open(const std::string& FileName) {
     // Opened without blocking and only when regular: a pipe named like a
     // pk3 cannot hang the caller.
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    RegularFile opened = OpenRegularFile(FileName);
+    if (opened.Error != 0) {
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    const int fd = opened.File.Release();
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
         ::close(fd);

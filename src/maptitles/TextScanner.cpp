@@ -10,8 +10,9 @@ namespace kb {
 
 namespace {
 
+// A NUL byte separates words as white space does.
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0;
+    return IsAsciiSpace(c) || c == '\0';
 }
 
 bool IsSymbolChar(char c) {

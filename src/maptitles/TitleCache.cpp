@@ -20,20 +20,20 @@ std::optional<FileStamp> StampOf(const std::string& FileName) {
                      nanoseconds(info.st_ctim)};
 }
 
-const MapTitles* TitleCache::Find(const std::string& FileName, Mission Game,
+const MapTitles* TitleCache::Find(const std::string& FileName, Mission GameMission,
                                   const FileStamp& Stamp) const {
     for (const Entry& entry : entries_) {
-        if (entry.path == FileName && entry.mission == Game) {
+        if (entry.path == FileName && entry.mission == GameMission) {
             return entry.stamp == Stamp ? &entry.titles : nullptr;
         }
     }
     return nullptr;
 }
 
-void TitleCache::Keep(const std::string& FileName, Mission Game, const FileStamp& Stamp,
+void TitleCache::Keep(const std::string& FileName, Mission GameMission, const FileStamp& Stamp,
                       MapTitles Titles) {
     const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.path == FileName && entry.mission == Game;
+        return entry.path == FileName && entry.mission == GameMission;
     });
     if (same != entries_.end()) {
         titles_ -= same->titles.Count();
@@ -48,7 +48,7 @@ void TitleCache::Keep(const std::string& FileName, Mission Game, const FileStamp
         entries_.pop_front();
     }
     titles_ += Titles.Count();
-    entries_.push_back({FileName, Game, Stamp, std::move(Titles)});
+    entries_.push_back({FileName, GameMission, Stamp, std::move(Titles)});
 }
 
 } // namespace kb

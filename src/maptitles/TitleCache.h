@@ -37,9 +37,11 @@ public:
 
     // The titles kept for the file and mission when its stamp is still
     // Stamp; nullptr otherwise.
-    const MapTitles* Find(const std::string& FileName, Mission Game, const FileStamp& Stamp) const;
+    const MapTitles* Find(const std::string& FileName, Mission GameMission,
+                          const FileStamp& Stamp) const;
     // Keeps the titles read from the file while it had that stamp.
-    void Keep(const std::string& FileName, Mission Game, const FileStamp& Stamp, MapTitles Titles);
+    void Keep(const std::string& FileName, Mission GameMission, const FileStamp& Stamp,
+              MapTitles Titles);
 
 private:
     struct Entry {

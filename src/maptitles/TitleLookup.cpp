@@ -22,13 +22,13 @@ namespace {
 // and the files' lumps that names a map gives its title. Files unchanged
 // since the cache took them are not read again; the others are read and
 // kept once the titles are found.
-std::vector<std::string> Collect(const std::vector<std::string>& names, const std::string& game,
+std::vector<std::string> Collect(const std::vector<std::string>& names, const std::string& gamePath,
                                  const std::vector<std::string>& files, const TitleTable& table,
                                  TitleCache* cache, const std::stop_token& stop) {
-    const Mission mission = table.MissionOf(game);
+    const Mission mission = table.MissionOf(gamePath);
     const BuiltInNames& builtIn = table.BuiltIn(mission);
     std::vector<const MapTitles*> sources;
-    if (const MapTitles* shipped = table.GameTitles(game)) {
+    if (const MapTitles* shipped = table.GameTitles(gamePath)) {
         sources.push_back(shipped);
     }
     struct Read {
@@ -54,7 +54,7 @@ std::vector<std::string> Collect(const std::vector<std::string>& names, const st
         ReadFileTitles(ReadFileTexts(file, stop), mission, builtIn, fresh.titles);
         sources.push_back(&fresh.titles);
     };
-    add(game);
+    add(gamePath);
     for (const std::string& file : files) {
         if (stop.stop_requested()) {
             break;
@@ -88,13 +88,13 @@ std::vector<std::string> Collect(const std::vector<std::string>& names, const st
 
 } // namespace
 
-MapTitles TitlesOfFile(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn) {
+MapTitles TitlesOfFile(const FileTexts& Texts, Mission GameMission, const BuiltInNames& BuiltIn) {
     MapTitles titles;
-    ReadFileTitles(Texts, Game, BuiltIn, titles);
+    ReadFileTitles(Texts, GameMission, BuiltIn, titles);
     return titles;
 }
 
-void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn,
+void ReadFileTitles(const FileTexts& Texts, Mission GameMission, const BuiltInNames& BuiltIn,
                     MapTitles& titles) {
     LanguageTexts language;
     for (const TextLump& lump : Texts.Lumps) {
@@ -112,7 +112,7 @@ void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& Bu
             }
             switch (kind) {
             case TextLumpKind::Dehacked:
-                ReadDehacked(lump.Text, Game, BuiltIn, titles);
+                ReadDehacked(lump.Text, GameMission, BuiltIn, titles);
                 break;
             case TextLumpKind::Mapinfo:
             case TextLumpKind::Zmapinfo:
@@ -131,10 +131,11 @@ void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& Bu
     }
 }
 
-std::vector<std::string> TitlesOf(const std::vector<std::string>& Names, const std::string& Game,
+std::vector<std::string> TitlesOf(const std::vector<std::string>& Names,
+                                  const std::string& GamePath,
                                   const std::vector<std::string>& Files, const TitleTable& Table,
                                   TitleCache* Cache, std::stop_token Stop) {
-    return Collect(Names, Game, Files, Table, Cache, Stop);
+    return Collect(Names, GamePath, Files, Table, Cache, Stop);
 }
 
 std::optional<std::string> LowestMapOfFile(const std::string& FileName) {

@@ -21,15 +21,18 @@
 namespace kb {
 
 // The titles one file's text lumps give, set over those of Titles.
-void ReadFileTitles(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn,
+// GameMission picks the DEHACKED patch's built-in names.
+void ReadFileTitles(const FileTexts& Texts, Mission GameMission, const BuiltInNames& BuiltIn,
                     MapTitles& Titles);
-MapTitles TitlesOfFile(const FileTexts& Texts, Mission Game, const BuiltInNames& BuiltIn);
+MapTitles TitlesOfFile(const FileTexts& Texts, Mission GameMission, const BuiltInNames& BuiltIn);
 
 // The titles of the names (the game's maps, as MapNames lists them) for the
-// game and the additional files. With a cache, files unchanged since it took
-// their titles are not read again. A stop request ends the reading early:
-// the titles are then incomplete, and nothing read is kept.
-std::vector<std::string> TitlesOf(const std::vector<std::string>& Names, const std::string& Game,
+// game WAD at GamePath and the additional files. With a cache, files
+// unchanged since it took their titles are not read again. A stop request
+// ends the reading early: the titles are then incomplete, and nothing read
+// is kept.
+std::vector<std::string> TitlesOf(const std::vector<std::string>& Names,
+                                  const std::string& GamePath,
                                   const std::vector<std::string>& Files, const TitleTable& Table,
                                   TitleCache* Cache = nullptr, std::stop_token Stop = {});
 

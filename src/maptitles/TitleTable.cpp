@@ -128,8 +128,8 @@ Mission TitleTable::MissionOf(std::string_view GamePath) const {
     return Mission::Doom2;
 }
 
-const BuiltInNames& TitleTable::BuiltIn(Mission Game) const {
-    return builtIn_[static_cast<std::size_t>(Game)];
+const BuiltInNames& TitleTable::BuiltIn(Mission GameMission) const {
+    return builtIn_[static_cast<std::size_t>(GameMission)];
 }
 
 } // namespace kb

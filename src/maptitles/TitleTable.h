@@ -34,7 +34,7 @@ public:
     // The set of numbered level names the game uses: TNT's and Plutonia's
     // by their blocks "tnt" and "plutonia", Doom II's for any other game.
     Mission MissionOf(std::string_view GamePath) const;
-    const BuiltInNames& BuiltIn(Mission Game) const;
+    const BuiltInNames& BuiltIn(Mission GameMission) const;
 
 private:
     static TitleTable FromRoot(const SettingsNode& Root);

@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include "files/FileDescriptor.h"
+#include "files/RegularFile.h"
 #include "files/ReplaceFile.h"
 #include "settings/SettingsWriter.h"
 
@@ -9,7 +10,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -76,11 +76,10 @@ SettingsResult ReadSettingsFile(const std::string& FileName, SettingsFileText& T
     Text.Clear();
     // Never blocks, also on a FIFO: whether the file is regular is asked of
     // the file opened, not of another look-up of its name.
-    FileDescriptor file(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0) {
-        const int error = errno;
-        if (error != ENOENT || !CreateMissing) {
-            return FileError(FileName, error);
+    const RegularFile opened = OpenRegularFile(FileName);
+    if (opened.Error != 0) {
+        if (opened.Error != ENOENT || !CreateMissing) {
+            return FileError(FileName, OpenErrorText(opened.Error));
         }
         // A missing file is created, empty; O_APPEND never truncates one that
         // appeared in the meantime, and a FIFO that did cannot block.
@@ -91,19 +90,10 @@ SettingsResult ReadSettingsFile(const std::string& FileName, SettingsFileText& T
         }
         return std::nullopt;
     }
-    struct stat opened {};
-    if (fstat(file.Get(), &opened) != 0) {
-        return FileError(FileName, errno);
-    }
-    if (S_ISDIR(opened.st_mode)) {
-        return FileError(FileName, EISDIR);
-    }
-    if (!S_ISREG(opened.st_mode)) {
-        return FileError(FileName, "Not a regular file");
-    }
+    const int file = opened.File.Get();
     // One read of the expected size, then more should the file have grown.
     const std::size_t page = PageSize();
-    std::size_t mapped = (static_cast<std::size_t>(opened.st_size) + page) & ~(page - 1);
+    std::size_t mapped = (static_cast<std::size_t>(opened.Info.st_size) + page) & ~(page - 1);
     void* memory =
         mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
@@ -123,7 +113,7 @@ SettingsResult ReadSettingsFile(const std::string& FileName, SettingsFileText& T
             Text.bytes_ = static_cast<char*>(memory);
             Text.mapped_ = mapped *= 2;
         }
-        const ssize_t got = ::read(file.Get(), Text.bytes_ + length, mapped - length);
+        const ssize_t got = ::read(file, Text.bytes_ + length, mapped - length);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;

@@ -17,6 +17,12 @@ inline bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Space, tab, line feed, vertical tab, form feed and carriage return: the
+// white space of the C locale.
+inline bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 inline char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wad/RandomAccessFile.h"
 
+#include "files/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kb {
-
-namespace {
-
-// O_NONBLOCK keeps a pipe that took the file's place after the check from
-// blocking the open; it changes nothing for regular files.
-constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-} // namespace
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -25,40 +18,29 @@ bool IsRegularFile(const std::string& path) {
 
 bool RandomAccessFile::Open(const std::string& path) {
     Close();
-    // Looked at before it is opened, and again once open (Adopt): the name
-    // may lead elsewhere in between.
-    if (!IsRegularFile(path)) {
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
-    return fd >= 0 && Adopt(fd, path, false);
+    // Looked at before it is opened, and again once open: the name may lead
+    // elsewhere in between.
+    return Adopt(OpenRegularFile(path, {.LookFirst = true}), path, false);
 }
 
 bool RandomAccessFile::OpenAt(int FolderFd, const std::string& Name) {
     Close();
-    struct stat info {};
-    if (::fstatat(FolderFd, Name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    const int fd = ::openat(FolderFd, Name.c_str(), O_RDONLY | kOpenFlags);
     // Its path is only needed to open it for writing, which a file opened
     // this way never is.
-    return fd >= 0 && Adopt(fd, {}, false);
+    return Adopt(OpenRegularFile(Name, {.LookFirst = true, .Folder = FolderFd}), {}, false);
 }
 
 bool RandomAccessFile::Create(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0666);
-    return fd >= 0 && Adopt(fd, path, true);
+    return Adopt(OpenRegularFile(path, {.For = RegularFileOptions::Access::ReadWriteCreated}), path,
+                 true);
 }
 
-bool RandomAccessFile::Adopt(int fd, const std::string& path, bool writable) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+bool RandomAccessFile::Adopt(RegularFile opened, const std::string& path, bool writable) {
+    if (opened.Error != 0) {
         return false;
     }
-    fd_ = fd;
+    fd_ = opened.File.Release();
     writable_ = writable;
     path_ = path;
     return true;
@@ -68,17 +50,15 @@ bool RandomAccessFile::MakeWritable() {
     if (fd_ < 0 || writable_) {
         return writable_;
     }
-    const int fd = ::open(path_.c_str(), O_RDWR | kOpenFlags);
-    if (fd < 0) {
+    const RegularFile opened =
+        OpenRegularFile(path_, {.For = RegularFileOptions::Access::ReadWrite});
+    if (opened.Error != 0) {
         return false;
     }
-    struct stat now {};
     struct stat before {};
     // The same descriptor number stays valid for whoever holds it.
-    const bool same = ::fstat(fd, &now) == 0 && ::fstat(fd_, &before) == 0 &&
-                      now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
-                      ::dup2(fd, fd_) == fd_;
-    ::close(fd);
+    const bool same = ::fstat(fd_, &before) == 0 && opened.Info.st_dev == before.st_dev &&
+                      opened.Info.st_ino == before.st_ino && ::dup2(opened.File.Get(), fd_) == fd_;
     writable_ = same;
     return same;
 }

@@ -13,6 +13,8 @@
 
 namespace kb {
 
+struct RegularFile;
+
 class RandomAccessFile {
 public:
     RandomAccessFile() = default;
@@ -45,7 +47,7 @@ public:
     bool WriteAt(std::int64_t position, const std::uint8_t* data, std::size_t count);
 
 private:
-    bool Adopt(int fd, const std::string& path, bool writable);
+    bool Adopt(RegularFile opened, const std::string& path, bool writable);
 
     int fd_ = -1;
     bool writable_ = false;

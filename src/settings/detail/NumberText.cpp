@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/detail/NumberText.h"
 
+#include "text/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -46,13 +48,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 int DigitValue(char c, int base) {
     int digit = -1;
-    if (c >= '0' && c <= '9') {
+    if (IsAsciiDigit(c)) {
         digit = c - '0';
     } else if (c >= 'A' && c <= 'F') {
         digit = c - 'A' + 10;
@@ -108,7 +106,7 @@ double ReadDecimal(Cursor& cursor) {
     // decides whether an out-of-range number was too large or too small.
     long long magnitude = 0;
     for (char c = cursor.Peek();; c = cursor.Peek()) {
-        if (IsDigit(c)) {
+        if (IsAsciiDigit(c)) {
             ++digits;
             if (c != '0') {
                 seenNonZero = true;
@@ -140,7 +138,7 @@ double ReadDecimal(Cursor& cursor) {
         // Capped far beyond any representable magnitude, so it cannot wrap.
         long long exponent = 0;
         bool any = false;
-        for (char c = cursor.Peek(); IsDigit(c); c = cursor.Peek()) {
+        for (char c = cursor.Peek(); IsAsciiDigit(c); c = cursor.Peek()) {
             exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
             any = true;
             cursor.Next();
@@ -173,7 +171,7 @@ std::optional<ReadNumberResult> ReadPlain(std::string_view text) {
     bool point = false;
     bool digit = false;
     for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
+        if (IsAsciiDigit(text[i])) {
             digit = true;
         } else if (text[i] == '.' && !point) {
             point = true;
