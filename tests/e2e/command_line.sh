@@ -46,8 +46,9 @@ done
 [[ -f "$entry" ]] || { ls -R "$XDG_DATA_HOME" >&2 || true; fail "no desktop entry"; }
 desktop-file-validate "$entry" || fail "the entry does not validate"
 # The message that says where it is; then back to the main window.
+wait_count Kestrelbay 2
 xdotool key --clearmodifiers Return
-sleep 0.3
+wait_count Kestrelbay 1
 
 # Run itself, for what it starts; then the launcher, started as a desktop would.
 press "$id" Return

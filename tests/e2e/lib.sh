@@ -110,6 +110,19 @@ wait_named() {
     echo "$id"
 }
 
+# Waits until the program shows $2 windows whose title matches $1 (a
+# message box has the main window's title): a key pressed before a window
+# is there goes to the one below.
+wait_count() {
+    local count=""
+    for _ in $(seq 100); do
+        count=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | wc -l)
+        [[ "$count" -eq "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "the program shows $count windows \"$1\", not $2"
+}
+
 # Waits until the program shows no window whose title matches $1.
 wait_gone() {
     for _ in $(seq 100); do
