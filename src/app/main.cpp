@@ -2,13 +2,16 @@
 // Kestrelbay's entry point: the real desktop, the program folder and where
 // the program keeps its files, the arguments, then start-up.
 
+#include "app/SingleInstance.h"
 #include "app/modMain.h"
 #include "config/Discovery.h"
 #include "config/ProgramLayout.h"
+#include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "qtdesktop/QtDesktop.h"
 #include "ui/QtText.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -64,9 +67,30 @@ int main(int argc, char** argv) {
     }
 
     kb::QtDesktop desktop;
+
+    // One program per settings file: a second start hands its files to the
+    // running one, which would otherwise overwrite its changes.
+    const std::string settingsFile = kb::SettingsFilePath(state);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    kb::SingleInstance instance(settingsFile, runtime != nullptr ? runtime : "");
+    switch (instance.Begin(state.CommandLine)) {
+    case kb::SingleInstance::Outcome::HandedOver:
+        return 0;
+    case kb::SingleInstance::Outcome::NoAnswer:
+        desktop.MessageBox("Kestrelbay is already running with the settings file " + settingsFile +
+                               ", but it does not answer. End it, then start Kestrelbay again.",
+                           kb::MessageIcon::Error);
+        return 1;
+    case kb::SingleInstance::Outcome::First:
+        break;
+    }
+
     kb::modMain program(state, desktop);
     if (!program.Main()) {
         return 1;
     }
+    instance.SetReceiver([&program](const std::vector<std::string>& arguments) {
+        return program.TakeArguments(arguments);
+    });
     return QApplication::exec();
 }

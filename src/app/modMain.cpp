@@ -25,8 +25,10 @@
 #include <system_error>
 #include <utility>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace kb {
 
@@ -172,6 +174,38 @@ bool modMain::Main() {
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(SaveRunningProgram); });
     savedAtExit.store(this);
+    return true;
+}
+
+bool modMain::TakeArguments(const std::vector<std::string>& Arguments) {
+    if (shuttingDown_ || !main_) {
+        return false;
+    }
+    std::vector<std::string> files;
+    for (const std::string& argument : Arguments) {
+        if (argument.starts_with('/')) {
+            files.push_back(argument);
+        }
+    }
+    // A dialog open in front of the main window stays in front of it.
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr) {
+        front = main_.get();
+    }
+    if (front->isMinimized()) {
+        front->showNormal();
+    }
+    front->raise();
+    front->activateWindow();
+    if (!files.empty()) {
+        // Not inside the socket's handler: a refusal shows a message box.
+        QTimer::singleShot(0, main_.get(), [this, files] {
+            main_->AddFiles(files);
+            if (autoSave_) {
+                autoSave_->Schedule();
+            }
+        });
+    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kb {
 
@@ -43,6 +45,12 @@ public:
     // process is ending under the program, as when the X server has gone):
     // problems go to stderr. Does nothing once ShutDown has run.
     void SaveAtExit();
+
+    // The command line of a later start on the same settings file: brings
+    // the window to the front and adds its files as a drop onto the files
+    // list does. Arguments that are no absolute paths are not files of
+    // this program's and are left out. False once the program is ending.
+    bool TakeArguments(const std::vector<std::string>& Arguments);
 
     // Writes the settings in the background unless they match the file;
     // null before start-up has succeeded and after the shutdown.

@@ -74,6 +74,11 @@ public:
     // request comes of it.
     void Unload();
 
+    // Files handed over by a later start of the program: added at the end
+    // of the files list as a drop there adds them, or refused as a drop
+    // would be (frmMainHandOver.cpp).
+    void AddFiles(const std::vector<std::string>& Paths);
+
     // What Kind's button would start now (frmMainCommand.cpp).
     CommandPlan CommandFor(CommandKind Kind) const;
 
