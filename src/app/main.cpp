@@ -8,6 +8,7 @@
 #include "config/ProgramLayout.h"
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
+#include "launch/EngineLog.h"
 #include "qtdesktop/QtDesktop.h"
 #include "ui/QtText.h"
 
@@ -84,6 +85,16 @@ int main(int argc, char** argv) {
     case kb::SingleInstance::Outcome::First:
         break;
     }
+
+    // What the engine prints goes to a log beside the settings; an engine
+    // that fails as it starts is shown with its last words.
+    const std::string engineLog = kb::EngineLogFile(kb::ConfigFolder(state));
+    desktop.KeepOutput(
+        engineLog, kb::kEngineLogBytes, [&desktop, engineLog](const kb::ProcessEnd& end) {
+            if (kb::FailedStart(end)) {
+                desktop.MessageBox(kb::FailedStartMessage(end, engineLog), kb::MessageIcon::Error);
+            }
+        });
 
     kb::modMain program(state, desktop);
     if (!program.Main()) {
