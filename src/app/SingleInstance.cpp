@@ -209,9 +209,12 @@ SingleInstance::Outcome SingleInstance::Begin(const std::vector<std::string>& Ar
         return Outcome::First;
     }
     const std::optional<std::string> message = EncodeHandOver(Arguments);
+    if (!message) {
+        return Outcome::Refused;
+    }
     const auto deadline = std::chrono::steady_clock::now() + kReachFor;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (message && !socketName_.empty()) {
+        if (!socketName_.empty()) {
             QLocalSocket socket;
             socket.connectToServer(QtPath(socketName_));
             if (socket.waitForConnected(500)) {
@@ -223,7 +226,7 @@ SingleInstance::Outcome SingleInstance::Begin(const std::vector<std::string>& Ar
                     return Outcome::HandedOver;
                 }
                 if (answer == kHandOverRefused) {
-                    return Outcome::NoAnswer;
+                    return Outcome::Refused;
                 }
                 // Ending, or gone before answering: wait for its lock.
             }

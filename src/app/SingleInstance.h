@@ -35,6 +35,9 @@ public:
         HandedOver,
         // Another program holds the lock but answers nothing.
         NoAnswer,
+        // The arguments cannot be handed over: past the message's limits,
+        // or refused by the running program.
+        Refused,
     };
     // Takes the lock, or hands Arguments to the program that holds it.
     // Blocks for a few seconds at most, before any window exists.

@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
                                ", but it does not answer. End it, then start Kestrelbay again.",
                            kb::MessageIcon::Error);
         return 1;
+    case kb::SingleInstance::Outcome::Refused:
+        desktop.MessageBox("Kestrelbay is already running with the settings file " + settingsFile +
+                               ", and these files could not be handed to it.",
+                           kb::MessageIcon::Error);
+        return 1;
     case kb::SingleInstance::Outcome::First:
         break;
     }
