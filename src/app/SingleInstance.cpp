@@ -70,23 +70,29 @@ char AnswerOf(QLocalSocket& socket) {
 } // namespace
 
 std::string PrivateSocketFolder(const std::string& RuntimeFolder) {
-    const std::string folder = RuntimeFolder.starts_with('/')
-                                   ? RuntimeFolder + "/kestrelbay"
-                                   : "/tmp/kestrelbay-" + std::to_string(::getuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {};
+    const auto make = [](const std::string& folder) -> std::string {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            return {};
+        }
+        // Another user's folder, or a link to one, in a shared /tmp must not
+        // take the socket.
+        struct stat status {};
+        if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            status.st_uid != ::getuid()) {
+            return {};
+        }
+        if ((status.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+            return {};
+        }
+        return folder;
+    };
+    if (RuntimeFolder.starts_with('/')) {
+        if (std::string folder = make(RuntimeFolder + "/kestrelbay"); !folder.empty()) {
+            return folder;
+        }
     }
-    // Another user's folder, or a link to one, in a shared /tmp must not
-    // take the socket.
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_uid != ::getuid()) {
-        return {};
-    }
-    if ((status.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
-        return {};
-    }
-    return folder;
+    // No runtime folder, or one this program cannot use.
+    return make("/tmp/kestrelbay-" + std::to_string(::getuid()));
 }
 
 std::string SocketNameFor(const std::string& Folder, const std::string& SettingsFile) {

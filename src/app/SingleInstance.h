@@ -66,8 +66,9 @@ private:
 };
 
 // The private folder for the program's sockets: RuntimeFolder/kestrelbay,
-// or, without a runtime folder, /tmp/kestrelbay-<uid>; created with mode
-// 0700. "" when the folder is not a folder of this user's alone.
+// or, without a runtime folder or when that cannot be used,
+// /tmp/kestrelbay-<uid>; created with mode 0700, closed to others when it
+// was not. "" when neither is a folder of this user's alone.
 std::string PrivateSocketFolder(const std::string& RuntimeFolder);
 
 // The socket of the program that runs SettingsFile, in Folder: named after

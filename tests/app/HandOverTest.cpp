@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <QCoreApplication>
@@ -94,6 +95,11 @@ TEST(SocketPlace, PrivateFolderPerUserAndNamePerSettingsFile) {
     EXPECT_EQ(PrivateSocketFolder(runtime), folder);
     ASSERT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    // A runtime folder that cannot hold it: the user's own folder in /tmp.
+    const std::string fallback = "/tmp/kestrelbay-" + std::to_string(::getuid());
+    EXPECT_EQ(PrivateSocketFolder(""), fallback);
+    EXPECT_EQ(PrivateSocketFolder(dir.file("no/such/folder")), fallback);
 
     const std::string a = SocketNameFor(folder, dir.file("a/kestrelbay.cfg"));
     EXPECT_EQ(a, SocketNameFor(folder, dir.file("a/./kestrelbay.cfg")));
