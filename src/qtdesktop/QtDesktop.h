@@ -73,6 +73,7 @@ private:
     std::size_t keptBytes_ = 0;
     std::function<void(const ProcessEnd&)> ended_;
     pid_t logOwner_ = 0; // whose output the log file shows
+    int logFailure_ = 0; // the errno of the last write of the log
     // Timers and queued calls end with this desktop.
     std::unique_ptr<QObject> context_;
 };

@@ -6,16 +6,21 @@
 #include "text/UrlScheme.h"
 #include "ui/QtText.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -142,14 +147,56 @@ bool HasProcessDescriptors() {
     return true;
 }
 
-void Forward(int descriptor, const char* bytes, std::size_t size) {
+// How Kestrelbay's own output or error takes what the program printed, so
+// that the program's words still reach a terminal, a file or the journal.
+// A pipe or socket whose reader has stalled must never stall the windows:
+// what does not fit at once is dropped there (the log has it).
+enum class ForwardKind { Drop, Blocking, Pipe, Socket };
+
+ForwardKind ForwardKindOf(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return ForwardKind::Drop;
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return ForwardKind::Pipe;
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return ForwardKind::Socket;
+    }
+    // Terminals, files and devices like /dev/null.
+    return ForwardKind::Blocking;
+}
+
+void Forward(int descriptor, ForwardKind kind, const char* bytes, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = write(descriptor, bytes, size);
+        std::size_t piece = size;
+        ssize_t written = 0;
+        switch (kind) {
+        case ForwardKind::Drop:
+            return;
+        case ForwardKind::Blocking:
+            written = write(descriptor, bytes, piece);
+            break;
+        case ForwardKind::Socket:
+            written = send(descriptor, bytes, piece, MSG_DONTWAIT | MSG_NOSIGNAL);
+            break;
+        case ForwardKind::Pipe: {
+            // Writable means room for PIPE_BUF bytes, which then go at once.
+            pollfd ready{descriptor, POLLOUT, 0};
+            if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) {
+                return;
+            }
+            piece = std::min<std::size_t>(piece, PIPE_BUF);
+            written = write(descriptor, bytes, piece);
+            break;
+        }
+        }
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
-            return; // nobody reads Kestrelbay's own output: it only goes to the log
+            return; // nobody takes Kestrelbay's own output: it only goes to the log
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
@@ -167,6 +214,7 @@ struct QtDesktop::Child {
     struct Stream {
         int descriptor = -1;
         int forwardTo = -1;
+        ForwardKind forwardKind = ForwardKind::Drop;
         std::unique_ptr<QSocketNotifier> readable;
     };
     std::array<Stream, 2> streams;
@@ -291,6 +339,7 @@ std::optional<Desktop::ProcessId> QtDesktop::StartProcess(const std::string& pro
             for (std::size_t i = 0; i < 2; ++i) {
                 child->streams[i].descriptor = pipes[i][0];
                 child->streams[i].forwardTo = i == 0 ? STDOUT_FILENO : STDERR_FILENO;
+                child->streams[i].forwardKind = ForwardKindOf(child->streams[i].forwardTo);
             }
         }
     }
@@ -392,7 +441,7 @@ void QtDesktop::ReadOutput(pid_t pid, std::size_t stream, std::size_t most) {
         if (got > 0) {
             const auto size = static_cast<std::size_t>(got);
             child.output->Append(std::string_view(buffer.data(), size));
-            Forward(from.forwardTo, buffer.data(), size);
+            Forward(from.forwardTo, from.forwardKind, buffer.data(), size);
             total += size;
             any = true;
         } else if (got == 0) {
@@ -426,10 +475,12 @@ void QtDesktop::WriteLog(Child& child) {
     if (!child.output || logFile_.empty()) {
         return;
     }
-    if (const int failure = child.output->WriteTo(logFile_); failure != 0) {
+    const int failure = child.output->WriteTo(logFile_);
+    if (failure != 0 && failure != logFailure_) {
         std::fprintf(stderr, "kestrelbay: cannot write %s: %s\n", logFile_.c_str(),
                      std::strerror(failure));
     }
+    logFailure_ = failure; // said once, not at every write
 }
 
 void QtDesktop::WaitForProcess(ProcessId process) {

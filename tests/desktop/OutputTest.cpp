@@ -10,9 +10,12 @@
 #include "qtdesktop/QtDesktop.h"
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <QTest>
@@ -43,6 +46,24 @@ TEST(OutputLogRing, KeepsTheLastBytesInOrderWhateverTheSizesOfTheWrites) {
     EXPECT_EQ(ReadFile(dir.file("log")), "defg");
     EXPECT_NE(log.WriteTo(dir.file("no/such/folder/log")), 0);
 }
+
+// This program's own output goes to Descriptor meanwhile.
+class OwnOutputTo {
+public:
+    explicit OwnOutputTo(int descriptor) : saved_(dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        dup2(descriptor, STDOUT_FILENO);
+    }
+    ~OwnOutputTo() {
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    OwnOutputTo(const OwnOutputTo&) = delete;
+    OwnOutputTo& operator=(const OwnOutputTo&) = delete;
+
+private:
+    int saved_;
+};
 
 class OutputTest : public ::testing::Test {
 protected:
@@ -83,12 +104,30 @@ TEST_F(OutputTest, BothStreamsAndTheWayItEndedAreReported) {
 }
 
 TEST_F(OutputTest, MegabytesOfOutputKeepOnlyTheirEnd) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const OwnOutputTo nowhere(null);
+    close(null);
     const ProcessEnd chatty =
         Run("head -c 5000000 /dev/zero | tr '\\0' x; echo; echo the end; exit 0\n");
     EXPECT_EQ(chatty.Status, 0);
     ASSERT_EQ(chatty.Output.size(), 1024u);
     EXPECT_TRUE(chatty.Output.ends_with("xxx\nthe end\n"));
     EXPECT_EQ(ReadFile(dir.file("engine.log")), chatty.Output);
+}
+
+TEST_F(OutputTest, AStalledReaderOfKestrelbaysOwnOutputNeverStallsIt) {
+    // Our output into a pipe that nobody reads, as under a launcher that
+    // stopped reading.
+    int stalled[2];
+    ASSERT_EQ(pipe(stalled), 0);
+    ProcessEnd chatty;
+    {
+        const OwnOutputTo full(stalled[1]);
+        chatty = Run("head -c 3000000 /dev/zero; echo the end\n");
+    }
+    close(stalled[0]);
+    close(stalled[1]);
+    EXPECT_TRUE(chatty.Output.ends_with("the end\n"));
 }
 
 TEST_F(OutputTest, AProgramThatOutlivesTheDesktopPrintsOnUnharmed) {
