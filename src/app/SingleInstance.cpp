@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
-#include "app/HandOver.h"
+#include "launch/HandOver.h"
 
 #include <cerrno>
 #include <chrono>

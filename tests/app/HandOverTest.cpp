@@ -3,7 +3,7 @@
 // out, and bytes from outside that are cut short, too large or not ours are
 // never taken for a list.
 
-#include "app/HandOver.h"
+#include "launch/HandOver.h"
 
 #include "TempDir.h"
 #include "app/SingleInstance.h"
