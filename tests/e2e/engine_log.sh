@@ -99,14 +99,21 @@ press "$main" Escape
 wait_exit 0
 
 # 3. A game that runs on after Kestrelbay has ended prints on, unharmed; it
-# is not taken for a failure when it ends well later.
-engine lasting 'echo "Started."' "touch '$work/lasting'" 'sleep 2' \
+# is not taken for a failure when it ends well later, and it holds no lock
+# that would stop the next start.
+engine lasting 'echo "Started."' "touch '$work/lasting'" \
+    "n=0; while [ ! -e '$work/gate' ] && [ \$n -lt 600 ]; do sleep 0.05; n=\$((n+1)); done" \
     'i=0; while [ $i -lt 100 ]; do echo "still playing $i"; i=$((i+1)); done' \
     "touch '$work/played'"
 settings lasting "$game"
 run_engine lasting
 press "$main" Escape
 wait_exit 0
+start_app "$dir"
+main=$(wait_window)
+press "$main" Escape
+wait_exit 0
+touch "$work/gate"
 for _ in $(seq 60); do
     [[ -e "$work/played" ]] && break
     sleep 0.1
