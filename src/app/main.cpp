@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 
@@ -36,6 +37,9 @@ std::string ProgramFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Read before Qt, which may take it for a window of this start's own.
+    const char* activationToken = std::getenv("XDG_ACTIVATION_TOKEN");
+    const std::string token = activationToken != nullptr ? activationToken : "";
     // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
     // Desktops match the windows to the desktop entry and its icon by this.
@@ -74,7 +78,12 @@ int main(int argc, char** argv) {
     const std::string settingsFile = kb::SettingsFilePath(state);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     kb::SingleInstance instance(settingsFile, runtime != nullptr ? runtime : "");
-    switch (instance.Begin(state.CommandLine)) {
+    std::vector<std::string> handedOver = state.CommandLine;
+    if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+        token != nullptr && *token != '\0') {
+        handedOver.push_back(std::string(kb::kActivationTokenOption) + token);
+    }
+    switch (instance.Begin(handedOver)) {
     case kb::SingleInstance::Outcome::HandedOver:
         return 0;
     case kb::SingleInstance::Outcome::NoAnswer:

@@ -185,6 +185,13 @@ bool modMain::TakeArguments(const std::vector<std::string>& Arguments) {
     for (const std::string& argument : Arguments) {
         if (argument.starts_with('/')) {
             files.push_back(argument);
+        } else if (argument.starts_with(kActivationTokenOption)) {
+            // A Wayland compositor raises a window only for the token the
+            // later start was given by whoever started it; Qt takes it from
+            // here when the window asks to be activated.
+            const std::string token = argument.substr(kActivationTokenOption.size());
+            qputenv("XDG_ACTIVATION_TOKEN",
+                    QByteArray(token.data(), static_cast<qsizetype>(token.size())));
         }
     }
     // A dialog open in front of the main window stays in front of it.

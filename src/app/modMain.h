@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kb {
@@ -20,6 +21,10 @@ class SaveBeforeStart;
 class SignalHandover;
 class frmMain;
 struct ProgramState;
+
+// Carries the desktop's permission to raise a window (XDG_ACTIVATION_TOKEN)
+// from a later start to the running program, among the arguments handed over.
+inline constexpr std::string_view kActivationTokenOption = "--activation-token=";
 
 class modMain {
 public:
@@ -47,9 +52,10 @@ public:
     void SaveAtExit();
 
     // The command line of a later start on the same settings file: brings
-    // the window to the front and adds its files as a drop onto the files
-    // list does. Arguments that are no absolute paths are not files of
-    // this program's and are left out. False once the program is ending.
+    // the window to the front (with the activation token it was handed, as
+    // kActivationTokenOption) and adds its files as a drop onto the files
+    // list does. Other arguments that are no absolute paths are not files
+    // of this program's and are left out. False once the program is ending.
     bool TakeArguments(const std::vector<std::string>& Arguments);
 
     // Writes the settings in the background unless they match the file;

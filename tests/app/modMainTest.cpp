@@ -101,8 +101,13 @@ TEST_F(StartUp, ArgumentsOfALaterStartAreAddedAsADropAddsThem) {
     };
 
     // At the end of the list; what is no absolute path is no file of ours.
-    EXPECT_TRUE(program.TakeArguments({folder.file("b.wad"), "--preset", "Name"}));
+    // The desktop's token for raising the window is Qt's to use.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_TRUE(program.TakeArguments(
+        {folder.file("b.wad"), "--preset", "Name", std::string(kActivationTokenOption) + "t/1"}));
     EXPECT_EQ(listed(), (std::vector<std::string>{folder.file("a.wad"), folder.file("b.wad")}));
+    EXPECT_EQ(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("t/1"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     // A start with no files only brings the window up.
     EXPECT_TRUE(program.TakeArguments({}));
     EXPECT_EQ(listed().size(), 2u);
