@@ -3,16 +3,20 @@
 // the program keeps its files, the arguments, then start-up.
 
 #include "app/ProgramOptions.h"
+#include "app/SingleInstance.h"
 #include "app/modMain.h"
 #include "config/Discovery.h"
 #include "config/ProgramLayout.h"
+#include "config/modConfig.h"
 #include "config/modDefinitions.h"
+#include "launch/EngineLog.h"
 #include "qtdesktop/QtDesktop.h"
 #include "text/NormalPath.h"
 #include "ui/QtText.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -55,6 +59,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Read before Qt, which may take it for a window of this start's own.
+    const char* activationToken = std::getenv("XDG_ACTIVATION_TOKEN");
+    const std::string token = activationToken != nullptr ? activationToken : "";
     // Takes out Qt's own options (-platform, -style, ...) from argv.
     QApplication app(argc, argv);
     // Desktops match the windows to the desktop entry and its icon by this.
@@ -87,10 +94,59 @@ int main(int argc, char** argv) {
     }
 
     kb::QtDesktop desktop;
+
+    // One program per settings file: a second start hands its files to the
+    // running one, which would otherwise overwrite its changes.
+    const std::string settingsFile = kb::SettingsFilePath(state);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    kb::SingleInstance instance(settingsFile, runtime != nullptr ? runtime : "");
+    std::vector<std::string> handedOver = state.CommandLine;
+    if (!options.Preset.empty()) {
+        handedOver.push_back(std::string(kb::kPresetOption) + options.Preset);
+    }
+    if (options.Continue) {
+        handedOver.emplace_back(kb::kContinueOption);
+    } else if (options.Run) {
+        handedOver.emplace_back(kb::kRunOption);
+    }
+    if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+        token != nullptr && *token != '\0') {
+        handedOver.push_back(std::string(kb::kActivationTokenOption) + token);
+    }
+    switch (instance.Begin(handedOver)) {
+    case kb::SingleInstance::Outcome::HandedOver:
+        return 0;
+    case kb::SingleInstance::Outcome::NoAnswer:
+        desktop.MessageBox("Kestrelbay is already running with the settings file " + settingsFile +
+                               ", but it does not answer. End it, then start Kestrelbay again.",
+                           kb::MessageIcon::Error);
+        return 1;
+    case kb::SingleInstance::Outcome::Refused:
+        desktop.MessageBox("Kestrelbay is already running with the settings file " + settingsFile +
+                               ", and these files could not be handed to it.",
+                           kb::MessageIcon::Error);
+        return 1;
+    case kb::SingleInstance::Outcome::First:
+        break;
+    }
+
+    // What the engine prints goes to a log beside the settings; an engine
+    // that fails as it starts is shown with its last words.
+    const std::string engineLog = kb::EngineLogFile(kb::ConfigFolder(state));
+    desktop.KeepOutput(
+        engineLog, kb::kEngineLogBytes, [&desktop, engineLog](const kb::ProcessEnd& end) {
+            if (kb::FailedStart(end)) {
+                desktop.MessageBox(kb::FailedStartMessage(end, engineLog), kb::MessageIcon::Error);
+            }
+        });
+
     kb::modMain program(state, desktop);
     program.SetStart({options.Preset, options.Run, options.Continue});
     if (!program.Main()) {
         return 1;
     }
+    instance.SetReceiver([&program](const std::vector<std::string>& arguments) {
+        return program.TakeArguments(arguments);
+    });
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
 #include "presets/PresetStore.h"
+#include "ui/FileDropPart.h"
 #include "ui/PresetsPart.h"
 #include "ui/SharedFont.h"
 #include "ui/frmCommandLine.h"
@@ -24,12 +25,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace kb {
 
@@ -205,6 +209,74 @@ bool modMain::Main() {
         main_->Presets().Continue();
     } else if (start_.Run) {
         main_->Presets().Run();
+    }
+    return true;
+}
+
+bool modMain::TakeArguments(const std::vector<std::string>& Arguments) {
+    if (shuttingDown_ || !main_) {
+        return false;
+    }
+    std::vector<std::string> files;
+    std::optional<std::string> preset;
+    bool run = false;
+    bool resume = false;
+    for (const std::string& argument : Arguments) {
+        if (argument.starts_with('/')) {
+            files.push_back(argument);
+        } else if (argument.starts_with(kPresetOption)) {
+            preset = argument.substr(kPresetOption.size());
+        } else if (argument == kRunOption) {
+            run = true;
+        } else if (argument == kContinueOption) {
+            resume = true;
+        } else if (argument.starts_with(kActivationTokenOption)) {
+            // A Wayland compositor raises a window only for the token the
+            // later start was given by whoever started it; Qt takes it from
+            // here when the window asks to be activated.
+            const std::string token = argument.substr(kActivationTokenOption.size());
+            qputenv("XDG_ACTIVATION_TOKEN",
+                    QByteArray(token.data(), static_cast<qsizetype>(token.size())));
+        }
+    }
+    // A dialog open in front of the main window stays in front of it.
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr) {
+        front = main_.get();
+    }
+    if (front->isMinimized()) {
+        front->showNormal();
+    }
+    front->raise();
+    front->activateWindow();
+    if (!files.empty() || preset || run || resume) {
+        // Not inside the socket's handler: a refusal shows a message box,
+        // and a game started waits for nothing here.
+        QTimer::singleShot(0, main_.get(), [this, files, preset, run, resume] {
+            PresetsPart& presets = main_->Presets();
+            if (preset) {
+                // As that start would have begun: with the preset chosen,
+                // then the files it names added to it.
+                const int index = presets.List().IndexOfName(*preset);
+                if (index < 0) {
+                    desktop_.MessageBox("There is no preset named \"" + *preset + "\".",
+                                        MessageIcon::Exclamation);
+                    return;
+                }
+                presets.Choose(index);
+            }
+            if (!files.empty()) {
+                main_->FileDrops().AddDroppedFiles(files);
+            }
+            if (autoSave_) {
+                autoSave_->Schedule();
+            }
+            if (resume) {
+                presets.Continue();
+            } else if (run) {
+                presets.Run();
+            }
+        });
     }
     return true;
 }

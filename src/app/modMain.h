@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kb {
 
@@ -19,6 +21,15 @@ class SaveBeforeStart;
 class SignalHandover;
 class frmMain;
 struct ProgramState;
+
+// Carries the desktop's permission to raise a window (XDG_ACTIVATION_TOKEN)
+// from a later start to the running program, among the arguments handed over.
+inline constexpr std::string_view kActivationTokenOption = "--activation-token=";
+// A preset named by a later start (its --preset), and whether that start
+// asked to run or to continue it.
+inline constexpr std::string_view kPresetOption = "--preset=";
+inline constexpr std::string_view kRunOption = "--run";
+inline constexpr std::string_view kContinueOption = "--continue";
 
 class modMain {
 public:
@@ -54,6 +65,13 @@ public:
     // process is ending under the program, as when the X server has gone):
     // problems go to stderr. Does nothing once ShutDown has run.
     void SaveAtExit();
+
+    // The command line of a later start on the same settings file: brings
+    // the window to the front (with the activation token it was handed, as
+    // kActivationTokenOption) and adds its files as a drop onto the files
+    // list does. Other arguments that are no absolute paths are not files
+    // of this program's and are left out. False once the program is ending.
+    bool TakeArguments(const std::vector<std::string>& Arguments);
 
     // Writes the settings in the background unless they match the file;
     // null before start-up has succeeded and after the shutdown.

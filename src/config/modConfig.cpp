@@ -186,9 +186,13 @@ std::string ConfigFolder(const ProgramState& State) {
     return State.Layout.Installed ? State.Layout.ConfigFolder : State.ProgramFolder;
 }
 
+std::string SettingsFilePath(const ProgramState& State) {
+    return JoinPath(ConfigFolder(State), "kestrelbay.cfg");
+}
+
 void CreateDefaultSettings(ProgramState& State) {
     State.Config.NewConfiguration();
-    State.ConfigFile = JoinPath(ConfigFolder(State), "kestrelbay.cfg");
+    State.ConfigFile = SettingsFilePath(State);
 
     NodePtr root = State.Config.Root();
     root->Add("type", std::string(kSettingsFileType));

@@ -40,6 +40,8 @@ using ConfigResult = std::optional<ConfigProblem>;
 // when portable.
 std::string DataFolder(const ProgramState& State);
 std::string ConfigFolder(const ProgramState& State);
+// ConfigFolder + "/kestrelbay.cfg", what ConfigFile becomes.
+std::string SettingsFilePath(const ProgramState& State);
 
 // A new Config holding every default key; sets ConfigFile. "lastdir" starts
 // in the program folder when portable, in the home folder when installed.

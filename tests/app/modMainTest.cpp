@@ -25,6 +25,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -81,6 +82,47 @@ TEST_F(StartUp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
         // All in the one font start-up chose for every window.
         EXPECT_EQ(dialog->font(), program.MainWindow()->font());
     }
+}
+
+TEST_F(StartUp, ArgumentsOfALaterStartAreAddedAsADropAddsThem) {
+    AddEngine();
+    WriteFile(folder.file("a.wad"), "");
+    WriteFile(folder.file("b.wad"), "");
+    state.CommandLine = {folder.file("a.wad")};
+    modMain program(state, desktop, [this] { ++ended; });
+    ASSERT_TRUE(program.Main());
+    const auto* files = program.MainWindow()->findChild<QListWidget*>(QStringLiteral("lstFiles"));
+    ASSERT_NE(files, nullptr);
+    const auto listed = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::string> paths;
+        for (int i = 0; i < files->count(); ++i) {
+            paths.push_back(files->item(i)->text().toStdString());
+        }
+        return paths;
+    };
+
+    // At the end of the list; what is no absolute path is no file of ours.
+    // The desktop's token for raising the window is Qt's to use.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    EXPECT_TRUE(program.TakeArguments(
+        {folder.file("b.wad"), "--preset", "Name", std::string(kActivationTokenOption) + "t/1"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{folder.file("a.wad"), folder.file("b.wad")}));
+    EXPECT_EQ(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("t/1"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    // A start with no files only brings the window up.
+    EXPECT_TRUE(program.TakeArguments({}));
+    EXPECT_EQ(listed().size(), 2u);
+    // Refused whole, with the drop's message.
+    desktop.ExpectMessageBox();
+    EXPECT_TRUE(program.TakeArguments({folder.file("a.wad"), folder.file("missing.wad")}));
+    EXPECT_EQ(listed().size(), 2u);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              "The file " + folder.file("missing.wad") + " does not exist.");
+
+    program.ShutDown();
+    EXPECT_FALSE(program.TakeArguments({folder.file("b.wad")}));
 }
 
 TEST_F(StartUp, NoEngineFileEndsWithItsMessageAndWritesNothing) {

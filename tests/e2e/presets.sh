@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Presets from the command line: --help, an unknown name (a message on
 # stderr, exit status 1, no window, nothing written), and --preset NAME
-# --run, which starts the preset's game with its folder already made.
+# --run, which starts the preset's game with its folder already made, also
+# when a later start hands them to the running program.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(make_program_folder)
@@ -59,6 +60,19 @@ done
 [[ -f "$work/engine.log" ]] || fail "the engine was not started"
 grep -qx "folder there" "$work/engine.log" || fail "engine: $(cat "$work/engine.log")"
 grep -q "save folder missing" "$work/engine.log" && fail "the save folder was missing"
+grep -qx "arg -mine" "$work/engine.log" || fail "engine: $(cat "$work/engine.log")"
+
+# A desktop launcher of the preset, clicked while the program runs: the later
+# start hands the preset and Run to the running program and ends.
+rm -f "$work/engine.log"
+status=0
+timeout 20 "$dir/kestrelbay" --preset "My game" --run >"$work/second.log" 2>&1 || status=$?
+[[ "$status" == 0 ]] || { cat "$work/second.log" >&2; fail "the later start ended with $status"; }
+for _ in $(seq 100); do
+    [[ -f "$work/engine.log" ]] && break
+    sleep 0.1
+done
+[[ -f "$work/engine.log" ]] || fail "the running program did not run the preset handed to it"
 grep -qx "arg -mine" "$work/engine.log" || fail "engine: $(cat "$work/engine.log")"
 press "$id" Escape
 wait_exit 0
