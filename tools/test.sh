@@ -30,6 +30,12 @@ $quick || bash tools/install-deps.sh --test
 echo "== format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
+# A header is reached from an include root ("wad/clsWad.h"), never by a path
+# that climbs out of a folder: that would step past the layers.
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\./' "${sources[@]}" >&2; then
+    echo 'An include climbs out of its folder ("../"): include from the root instead.' >&2
+    exit 1
+fi
 # Every source file names its licence in its first two lines.
 unlicensed=()
 while IFS= read -r f; do
