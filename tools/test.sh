@@ -3,10 +3,11 @@
 # Sets up and runs the whole test suite, as CI does:
 #   format check; build with warnings as errors; every test (the installed
 #   layout and the Debian package among them); the same again with
-#   AddressSanitizer and UndefinedBehaviorSanitizer; a Release build with GCC
+#   AddressSanitizer and UndefinedBehaviorSanitizer; the threaded parts with
+#   ThreadSanitizer; a Release build with GCC
 #   and a build with clang, each with its tests; the fuzz targets for a fixed
 #   time. Window tests run offscreen; end-to-end tests in Xvfb.
-# Each build is a preset of CMakePresets.json (ci, asan, release, clang, fuzz),
+# Each build is a preset of CMakePresets.json (ci, asan, tsan, release, clang, fuzz),
 # each test run the test preset of the same name.
 #   --quick   only the format check, the dev build and its unit tests.
 # KB_FUZZ_SECONDS (default 60) sets how long each fuzz target runs, KB_JOBS
@@ -115,6 +116,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 run_tests asan
+
+# The settings tree is shared with the background save's thread: the
+# settings tests, the program's start and end and the session-end script
+# under ThreadSanitizer (the preset builds only what they need).
+echo "== build and test (ThreadSanitizer)"
+build tsan
+run_tests tsan
 
 # What packagers and users build: a plain Release with GCC, and clang.
 echo "== build and test (GCC, Release)"

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BackgroundSave.h"
 
-#include "config/modConfig.h"
-
 #include <cstdio>
 #include <utility>
 
@@ -25,11 +23,9 @@ BackgroundSave::~BackgroundSave() {
 
 void BackgroundSave::Submit(ProgramState& State) {
     ReleaseDone();
-    auto copy = std::make_unique<ProgramState>();
-    copy->Layout = State.Layout;
-    copy->ConfigFile = State.ConfigFile;
-    copy->Config = SettingsSnapshot(State);
-    std::unique_ptr<ProgramState> replaced;
+    auto copy =
+        std::make_unique<SettingsToWrite>(SettingsToWriteOf(State, SettingsSnapshot(State)));
+    std::unique_ptr<SettingsToWrite> replaced;
     {
         std::lock_guard lock(mutex_);
         replaced = std::move(waiting_);
@@ -47,7 +43,7 @@ void BackgroundSave::Flush() {
 }
 
 void BackgroundSave::ReleaseDone() {
-    std::vector<std::unique_ptr<ProgramState>> done;
+    std::vector<std::unique_ptr<SettingsToWrite>> done;
     {
         std::lock_guard lock(mutex_);
         done.swap(done_);
@@ -67,7 +63,7 @@ void BackgroundSave::Work() {
         if (stopping_) {
             break;
         }
-        std::unique_ptr<ProgramState> copy = std::move(waiting_);
+        std::unique_ptr<SettingsToWrite> copy = std::move(waiting_);
         busy_ = true;
         lock.unlock();
 
