@@ -6,7 +6,7 @@
 
 namespace kb {
 
-BackgroundSave::BackgroundSave() : thread_([this] { Work(); }) {}
+BackgroundSave::BackgroundSave() = default;
 
 BackgroundSave::~BackgroundSave() {
     {
@@ -17,7 +17,9 @@ BackgroundSave::~BackgroundSave() {
         }
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
     ReleaseDone();
 }
 
@@ -30,6 +32,11 @@ void BackgroundSave::Submit(ProgramState& State) {
         std::lock_guard lock(mutex_);
         replaced = std::move(waiting_);
         waiting_ = std::move(copy);
+    }
+    // The thread starts with the first save: a session that saves nothing
+    // in the background never pays for it.
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { Work(); });
     }
     wake_.notify_all();
 }

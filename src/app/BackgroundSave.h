@@ -21,6 +21,7 @@ namespace kb {
 
 class BackgroundSave {
 public:
+    // The thread starts at the first Submit.
     BackgroundSave();
     // Waits for the write in progress; a copy still waiting is dropped.
     ~BackgroundSave();
