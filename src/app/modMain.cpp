@@ -7,6 +7,7 @@
 #include "config/Discovery.h"
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
+#include "ui/Accessibility.h"
 #include "ui/SharedFont.h"
 #include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
@@ -79,6 +80,8 @@ modMain::~modMain() {
 }
 
 bool modMain::Main() {
+    // Before the first window or message box meets a screen reader.
+    InstallAccessibility();
     CreateDefaultSettings(state_);
 
     if (auto problem = LoadEngines(state_, EngineFolders(state_))) {

@@ -5,6 +5,7 @@
 #include "desktop/Desktop.h"
 #include "maptitles/TitleCache.h"
 #include "maptitles/TitleTable.h"
+#include "ui/Accessibility.h"
 #include "ui/Artwork.h"
 #include "ui/CaptionFit.h"
 #include "ui/Contrast.h"
@@ -221,6 +222,20 @@ void frmMain::CreateControls() {
     itmUseFirstMap->setObjectName(QStringLiteral("itmUseFirstMap"));
     itmViewText = mnuFileList->addAction(QStringLiteral("View text file..."));
     itmViewText->setObjectName(QStringLiteral("itmViewText"));
+
+    // What a screen reader says: the caption beside a control, and for the
+    // two picture buttons without a caption their hint.
+    for (const auto& [label, control] : {std::pair<QLabel*, QWidget*>{lblEngine, cmbEngines},
+                                         {lblIWAD, cmbIWADs},
+                                         {lblFiles, lstFiles},
+                                         {lblParameters, txtParameters},
+                                         {lblMap, cmbMaps},
+                                         {lblSkill, cmbSkill}}) {
+        NameByLabel(*label, *control);
+    }
+    for (PictureButton* button : {cmdGetMapLump, cmdShowTextFile}) {
+        button->setAccessibleName(HintOf(button));
+    }
 }
 
 void frmMain::CreateBanner() {
