@@ -8,6 +8,7 @@
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
 #include "ui/Accessibility.h"
+#include "ui/FactorStyle.h"
 #include "ui/SharedFont.h"
 #include "ui/frmCommandLine.h"
 #include "ui/frmCredits.h"
@@ -80,8 +81,10 @@ modMain::~modMain() {
 }
 
 bool modMain::Main() {
-    // Before the first window or message box meets a screen reader.
+    // Before the first window or message box is made: what a screen reader
+    // is told, and the style's parts that grow with the layout.
     InstallAccessibility();
+    InstallFactorStyle();
     CreateDefaultSettings(state_);
 
     if (auto problem = LoadEngines(state_, EngineFolders(state_))) {

@@ -16,6 +16,7 @@
 #include "ui/SharedFont.h"
 #include "ui/Twips.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <limits>
@@ -24,6 +25,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -88,6 +91,32 @@ constexpr std::array kLayout{
 
 constexpr int kClientWidth = 7695;
 constexpr int kClientHeight = 6795;
+
+// The banner's title: bold, 13.5 pt over the window's 8.25 pt; at a larger
+// layout it keeps that proportion above the window's own font, so that it
+// never shrinks below the version line under it, as far as its line fits
+// the label (the title does not make the layout grow), and never below
+// 13.5 pt.
+QFont TitleFont(const QLabel& label, const QFont& window, int factor) {
+    constexpr qreal kTitlePoints = 13.5;
+    constexpr qreal kWindowPoints = 8.25;
+    QFont title;
+    title.setBold(true);
+    title.setPointSizeF(kTitlePoints);
+    if (factor == kUnitFactor) {
+        return title;
+    }
+    const int room = CaptionRoomHeight(label);
+    for (qreal points = QFontInfo(window).pointSizeF() * kTitlePoints / kWindowPoints;
+         points > kTitlePoints; points -= kPointStep) {
+        QFont larger = title;
+        larger.setPointSizeF(points);
+        if (room < 0 || QFontMetrics(larger.resolve(window)).height() <= room) {
+            return larger;
+        }
+    }
+    return title;
+}
 
 struct FixedHint {
     const char* control;
@@ -199,6 +228,7 @@ void frmMain::LayOut(int factor) {
     }
     // The logo is drawn when the window is shown, for the screen it is on.
     Image1->setPixmap(QPixmap());
+    lblTitle->setFont(TitleFont(*lblTitle, font(), factor));
 }
 
 void frmMain::ShowLogo() {
@@ -256,10 +286,7 @@ void frmMain::CreateBanner() {
     // Qt has no title-bar-text role; highlighted text is light on dark the same way.
     lblTitle->setForegroundRole(QPalette::HighlightedText);
     // Bold and larger; family and cut follow the window.
-    QFont titleFont;
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(13.5);
-    lblTitle->setFont(titleFont);
+    lblTitle->setFont(TitleFont(*lblTitle, font(), kUnitFactor));
 
     lblVersion = Make<QLabel>(picTopTitle, "lblVersion");
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -281,6 +308,9 @@ void frmMain::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && lblVersion != nullptr) {
         SetBannerColours();
+    }
+    if (event->type() == QEvent::FontChange && lblTitle != nullptr) {
+        lblTitle->setFont(TitleFont(*lblTitle, font(), LayoutFactor(*this)));
     }
 }
 
