@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -40,7 +39,7 @@ int Scaled(int pixels, int growth) {
 
 } // namespace
 
-FactorStyle::FactorStyle(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
+FactorStyle::FactorStyle(QStyle* base) : QProxyStyle(base) {}
 
 int FactorStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                              const QWidget* widget) const {
@@ -98,7 +97,9 @@ void FactorStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
 
 void InstallFactorStyle() {
     if (qobject_cast<FactorStyle*>(QApplication::style()) == nullptr) {
-        QApplication::setStyle(new FactorStyle(QApplication::style()->name()));
+        // Over the style itself, which it takes over (Qt deletes a replaced
+        // style only while the application owns it).
+        QApplication::setStyle(new FactorStyle(QApplication::style()));
     }
 }
 

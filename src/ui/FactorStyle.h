@@ -16,8 +16,8 @@ class FactorStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
-    // Over the style the program would have used (its name: "fusion", ...).
-    explicit FactorStyle(const QString& base);
+    // Over `base`, which it owns from now on.
+    explicit FactorStyle(QStyle* base);
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
