@@ -3,13 +3,14 @@
 # Sets up and runs the whole test suite, as CI does:
 #   format check; build with warnings as errors; every test (the installed
 #   layout and the Debian package among them); the same again with
-#   AddressSanitizer and UndefinedBehaviorSanitizer; a Release build with GCC
+#   AddressSanitizer and UndefinedBehaviorSanitizer; the threaded parts with
+#   ThreadSanitizer; a Release build with GCC
 #   and a build with clang, each with its tests; the fuzz targets for a fixed
 #   time. Window tests run offscreen; end-to-end tests in Xvfb. Beside all
 #   of this, from the start, README's "Run it" and "Install it" builds in a
 #   fresh Debian 12 root (tools/fresh-root.sh, as root; its output is shown
 #   when it fails).
-# Each build is a preset of CMakePresets.json (ci, asan, release, clang, fuzz),
+# Each build is a preset of CMakePresets.json (ci, asan, tsan, release, clang, fuzz),
 # each test run the test preset of the same name.
 #   --quick   only the format check, the dev build and its unit tests.
 # KB_FUZZ_SECONDS (default 60) sets how long each fuzz target runs, KB_JOBS
@@ -55,6 +56,12 @@ fi
 echo "== format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
+# A header is reached from an include root ("wad/clsWad.h"), never by a path
+# that climbs out of a folder: that would step past the layers.
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\./' "${sources[@]}" >&2; then
+    echo 'An include climbs out of its folder ("../"): include from the root instead.' >&2
+    exit 1
+fi
 # Every source file names its licence in its first two lines.
 unlicensed=()
 while IFS= read -r f; do
@@ -133,6 +140,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 run_tests asan
+
+# The settings tree is shared with the background save's thread: the
+# settings tests, the program's start and end and the session-end script
+# under ThreadSanitizer (the preset builds only what they need).
+echo "== build and test (ThreadSanitizer)"
+build tsan
+run_tests tsan
 
 # What packagers and users build: a plain Release with GCC, and clang.
 echo "== build and test (GCC, Release)"

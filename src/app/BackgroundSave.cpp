@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BackgroundSave.h"
 
-#include "config/modConfig.h"
-
 #include <cstdio>
 #include <utility>
 
 namespace kb {
 
-BackgroundSave::BackgroundSave() : thread_([this] { Work(); }) {}
+BackgroundSave::BackgroundSave() = default;
 
 BackgroundSave::~BackgroundSave() {
     {
@@ -19,21 +17,26 @@ BackgroundSave::~BackgroundSave() {
         }
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
     ReleaseDone();
 }
 
 void BackgroundSave::Submit(ProgramState& State) {
     ReleaseDone();
-    auto copy = std::make_unique<ProgramState>();
-    copy->Layout = State.Layout;
-    copy->ConfigFile = State.ConfigFile;
-    copy->Config = SettingsSnapshot(State);
-    std::unique_ptr<ProgramState> replaced;
+    auto copy =
+        std::make_unique<SettingsToWrite>(SettingsToWriteOf(State, SettingsSnapshot(State)));
+    std::unique_ptr<SettingsToWrite> replaced;
     {
         std::lock_guard lock(mutex_);
         replaced = std::move(waiting_);
         waiting_ = std::move(copy);
+    }
+    // The thread starts with the first save: a session that saves nothing
+    // in the background never pays for it.
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { Work(); });
     }
     wake_.notify_all();
 }
@@ -47,7 +50,7 @@ void BackgroundSave::Flush() {
 }
 
 void BackgroundSave::ReleaseDone() {
-    std::vector<std::unique_ptr<ProgramState>> done;
+    std::vector<std::unique_ptr<SettingsToWrite>> done;
     {
         std::lock_guard lock(mutex_);
         done.swap(done_);
@@ -67,7 +70,7 @@ void BackgroundSave::Work() {
         if (stopping_) {
             break;
         }
-        std::unique_ptr<ProgramState> copy = std::move(waiting_);
+        std::unique_ptr<SettingsToWrite> copy = std::move(waiting_);
         busy_ = true;
         lock.unlock();
 

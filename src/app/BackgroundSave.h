@@ -8,6 +8,7 @@
 // one that changes the settings: snapshots share nodes with its tree and are
 // released there.
 
+#include "config/modConfig.h"
 #include "config/modDefinitions.h"
 
 #include <condition_variable>
@@ -20,6 +21,7 @@ namespace kb {
 
 class BackgroundSave {
 public:
+    // The thread starts at the first Submit.
     BackgroundSave();
     // Waits for the write in progress; a copy still waiting is dropped.
     ~BackgroundSave();
@@ -43,10 +45,10 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    // The next copy to write, with only the layout, ConfigFile and Config set.
-    std::unique_ptr<ProgramState> waiting_;
+    // The next copy to write.
+    std::unique_ptr<SettingsToWrite> waiting_;
     // Written (or left out), waiting to be released on the owner's thread.
-    std::vector<std::unique_ptr<ProgramState>> done_;
+    std::vector<std::unique_ptr<SettingsToWrite>> done_;
     bool busy_ = false;
     bool stopping_ = false;
     int writes_ = 0;

@@ -8,6 +8,8 @@
 #include "config/modConfig.h"
 #include "desktop/Desktop.h"
 #include "presets/PresetStore.h"
+#include "ui/Accessibility.h"
+#include "ui/FactorStyle.h"
 #include "ui/FileDropPart.h"
 #include "ui/PresetsPart.h"
 #include "ui/SharedFont.h"
@@ -86,6 +88,10 @@ modMain::~modMain() {
 }
 
 bool modMain::Main() {
+    // Before the first window or message box is made: what a screen reader
+    // is told, and the style's parts that grow with the layout.
+    InstallAccessibility();
+    InstallFactorStyle();
     CreateDefaultSettings(state_);
 
     if (auto problem = LoadEngines(state_, EngineFolders(state_))) {

@@ -53,12 +53,6 @@ std::string DataHome(const Environment& Env) {
     return std::string(WithoutTrailingSlash(dataHome));
 }
 
-bool IsExecutableFile(const std::string& Path) {
-    struct stat info {};
-    return ::stat(Path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(Path.c_str(), X_OK) == 0;
-}
-
 bool HasWadEnding(std::string_view Name) {
     return Name.size() > 4 && AsciiLower(Name.substr(Name.size() - 4)) == ".wad";
 }
@@ -191,18 +185,6 @@ std::vector<std::string> FlatpakSearchPath(const Environment& Env) {
     return {DataHome(Env) + "/flatpak/exports/bin", "/var/lib/flatpak/exports/bin"};
 }
 
-std::string FindProgramFolder(std::string_view Name, const std::vector<std::string>& Folders) {
-    if (Name.empty() || Name.find('/') != std::string_view::npos) {
-        return {};
-    }
-    for (const std::string& folder : Folders) {
-        if (IsExecutableFile(JoinPath(folder, Name))) {
-            return folder;
-        }
-    }
-    return {};
-}
-
 void FindEngines(ProgramState& State, const std::vector<std::string>& Folders) {
     for (EngineInfo& engine : State.Engines) {
         if (engine.Path.empty()) {
@@ -213,51 +195,6 @@ void FindEngines(ProgramState& State, const std::vector<std::string>& Folders) {
             engine.FoundAsFlatpak = !engine.Path.empty();
         }
     }
-}
-
-bool IsFlatpakAppId(std::string_view Id) {
-    if (Id.empty() || Id.front() == '-') {
-        return false;
-    }
-    int parts = 1;
-    char before = '.';
-    for (const char c : Id) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                             (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-        if (!allowed || (c == '.' && before == '.')) {
-            return false;
-        }
-        parts += c == '.' ? 1 : 0;
-        before = c;
-    }
-    return before != '.' && parts >= 3;
-}
-
-bool IsFlatpakEngine(const EngineInfo& Engine) {
-    return IsFlatpakAppId(Engine.Flatpak) &&
-           WithoutTrailingSlash(Engine.Path).ends_with("/flatpak/exports/bin");
-}
-
-bool HasFlatpakLauncher(const EngineInfo& Engine) {
-    return IsExecutableFile(JoinPath(Engine.Path, Engine.Flatpak));
-}
-
-std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::string>& Folders) {
-    std::string text = "The program " + Engine.Executable + " was not found in ";
-    if (Folders.empty()) {
-        text += "any folder";
-    }
-    for (std::size_t i = 0; i < Folders.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == Folders.size() && Engine.Flatpak.empty() ? " or " : ", ";
-        }
-        text += Folders[i];
-    }
-    if (!Engine.Flatpak.empty()) {
-        text += " or among the installed Flatpak programs (Flathub: " + Engine.Flatpak + ")";
-    }
-    text += ". Its folder can be set in the setup dialog.";
-    return text;
 }
 
 std::vector<std::string> FindIWads(const std::vector<std::string>& Folders,

@@ -4,6 +4,7 @@
 // Finds the engines and game WADs already installed where Linux puts them,
 // so that a new user does not have to point the program at each one.
 
+#include "config/EngineFolders.h"
 #include "config/ProgramLayout.h"
 #include "config/modDefinitions.h"
 
@@ -51,34 +52,12 @@ inline constexpr const char* kSteamGameFolders[] = {
 // (/var/lib/flatpak/exports/bin).
 std::vector<std::string> FlatpakSearchPath(const Environment& Env);
 
-// The first of Folders that holds an executable regular file (or a link to
-// one) named Name; "" when none does, or when Name is empty or holds a "/".
-std::string FindProgramFolder(std::string_view Name, const std::vector<std::string>& Folders);
-
 // Gives every engine whose Path is empty the folder FindProgramFolder finds
 // for its executable, else, for an engine with a Flatpak id, the first of
 // State.FlatpakSearchPath that holds that id's launcher (FoundAsFlatpak is
 // then set). A folder that is set is never changed; an engine found nowhere
 // keeps its empty Path.
 void FindEngines(ProgramState& State, const std::vector<std::string>& Folders);
-
-// Whether Id may be handed to `flatpak run` as an application id: only
-// letters, digits, "_", "." and "-", at least three parts between dots, none
-// of them empty, and no "-" in front, where flatpak would take it for an
-// option.
-bool IsFlatpakAppId(std::string_view Id);
-
-// Whether the engine runs as a Flatpak: it has a valid id, and its folder is
-// a Flatpak installation's exports/bin, which holds launchers named by id.
-bool IsFlatpakEngine(const EngineInfo& Engine);
-
-// Whether a Flatpak engine's launcher is still in its folder: uninstalling
-// the Flatpak takes it away.
-bool HasFlatpakLauncher(const EngineInfo& Engine);
-
-// Why an engine found nowhere cannot start: its program, every folder it was
-// looked for in, and the Flatpak id when it has one.
-std::string NotFoundReason(const EngineInfo& Engine, const std::vector<std::string>& Folders);
 
 // The game WADs in Folders, as full paths: regular files (or links to them)
 // whose name ends in ".wad" in any letter case and that are game WADs as

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Network play: what an engine's file says of it, the player's choices for a
-// network game, and where those choices are remembered.
+// Network play: what an engine's file says of it, and the player's choices
+// for a network game (NetPlaySettings.h reads and keeps them).
 
 #include <cstdint>
 #include <string>
 
 namespace kb {
-
-class clsConfiguration;
-class NodePtr;
-class SettingsNode;
 
 // How an engine plays over the network, from the "multiplayer" node of its
 // engine file. Every switch is one word starting with "-", or "" where the
@@ -38,10 +34,6 @@ struct EngineNetPlay {
     bool operator==(const EngineNetPlay&) const = default;
 };
 
-// The "multiplayer" node of an engine file. Entries that are not what they
-// should be are left out, as if the file did not name them.
-EngineNetPlay ReadEngineNetPlay(const SettingsNode& EngineFile);
-
 enum class NetMode : std::uint8_t { Host, Join };
 enum class NetGameType : std::uint8_t { Cooperative, Deathmatch, AltDeath };
 
@@ -55,18 +47,5 @@ struct NetGameChoice {
     bool Search = false; // join a game found on the local network instead
     bool operator==(const NetGameChoice&) const = default;
 };
-
-// The choices remembered in the settings' "multiplayer" node; the defaults
-// where it is missing or a value is out of range.
-NetGameChoice ReadNetGameChoice(const clsConfiguration& Config);
-// Whether the settings hold such a node: the player has used the window.
-bool HasNetGameChoice(const clsConfiguration& Config);
-// The same choices as a node of their own (a preset keeps one), and read
-// back from one.
-NodePtr NetGameNode(const NetGameChoice& Choice);
-NetGameChoice ReadNetGameNode(const SettingsNode& Node);
-// Stores them, adding the node the first time: a user who never plays over
-// the network keeps the settings file as it was.
-void WriteNetGameChoice(clsConfiguration& Config, const NetGameChoice& Choice);
 
 } // namespace kb

@@ -2,6 +2,7 @@
 #include "config/modConfig.h"
 
 #include "config/Discovery.h"
+#include "config/NetPlaySettings.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
@@ -424,16 +425,7 @@ void StoreLists(ProgramState& State) {
 
 clsConfiguration SettingsSnapshot(ProgramState& State) {
     StoreLists(State);
-    const SettingsNode& root = *State.Config.Root();
-    NodePtr copy = SettingsNode::Create();
-    copy->Reserve(root.Entries().size());
-    for (const auto& [key, value] : root.Entries()) {
-        const NodePtr* node = std::get_if<NodePtr>(&value);
-        const std::string_view name = key;
-        const bool list = std::ranges::find(kStoredLists, name) != std::end(kStoredLists);
-        copy->Add(name, node && *node && list ? SettingValue(CopyNode(**node)) : value);
-    }
-    return clsConfiguration(std::move(copy));
+    return clsConfiguration(SettingsNode::Snapshot(*State.Config.Root(), kStoredLists));
 }
 
 ConfigResult SaveSettings(ProgramState& State) {
@@ -442,15 +434,25 @@ ConfigResult SaveSettings(ProgramState& State) {
 }
 
 ConfigResult WriteConfigFile(const ProgramState& State) {
-    if (State.Layout.Installed) {
-        if (const std::error_code error = MakeFolders(State.Layout.ConfigFolder)) {
-            return FileProblem(ConfigProblem::Kind::Unwritable, "write", State.ConfigFile,
+    // The tree itself, not a copy: Root() hands out the live node.
+    return WriteConfigFile(SettingsToWriteOf(State, clsConfiguration(State.Config.Root())));
+}
+
+SettingsToWrite SettingsToWriteOf(const ProgramState& State, clsConfiguration Config) {
+    return {std::move(Config), State.ConfigFile,
+            State.Layout.Installed ? State.Layout.ConfigFolder : std::string()};
+}
+
+ConfigResult WriteConfigFile(const SettingsToWrite& Settings) {
+    if (!Settings.ConfigFolder.empty()) {
+        if (const std::error_code error = MakeFolders(Settings.ConfigFolder)) {
+            return FileProblem(ConfigProblem::Kind::Unwritable, "write", Settings.ConfigFile,
                                error.message());
         }
     }
-    if (SettingsResult problem = State.Config.SaveConfiguration(State.ConfigFile)) {
-        return FileProblem(ConfigProblem::Kind::Unwritable, "write", State.ConfigFile,
-                           FileErrorReason(*problem, State.ConfigFile));
+    if (SettingsResult problem = Settings.Config.SaveConfiguration(Settings.ConfigFile)) {
+        return FileProblem(ConfigProblem::Kind::Unwritable, "write", Settings.ConfigFile,
+                           FileErrorReason(*problem, Settings.ConfigFile));
     }
     return std::nullopt;
 }

@@ -115,6 +115,16 @@ ConfigResult SaveSettings(ProgramState& State);
 // ConfigFolder, each readable by the user alone (mode 0700).
 ConfigResult WriteConfigFile(const ProgramState& State);
 
+// What writing the settings file takes: the tree, the file, and the folder
+// an installed program makes first ("" when portable).
+struct SettingsToWrite {
+    clsConfiguration Config;
+    std::string ConfigFile;
+    std::string ConfigFolder;
+};
+SettingsToWrite SettingsToWriteOf(const ProgramState& State, clsConfiguration Config);
+ConfigResult WriteConfigFile(const SettingsToWrite& Settings);
+
 std::string EncodeOptions(const EngineOptions& Options);
 // Sets the options whose character is "1"; never clears one.
 void DecodeOptions(std::string_view Text, EngineOptions& Options);

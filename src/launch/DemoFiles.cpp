@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/DemoFiles.h"
 
-#include "config/Discovery.h"
+#include "config/EngineFolders.h"
 #include "files/RegularFile.h"
 #include "files/ReplaceFile.h"
 #include "text/PathText.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/EngineStart.h"
 
-#include "config/Discovery.h"
+#include "config/EngineFolders.h"
 #include "text/NormalPath.h"
 #include "text/PathText.h"
 

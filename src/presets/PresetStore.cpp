@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/PresetStore.h"
 
+#include "config/NetPlaySettings.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsNode.h"
 
+#include "settings/clsConfiguration.h"
 #include "settings/detail/SettingsArena.h"
 #include "settings/detail/TreeBuilder.h"
 
@@ -65,6 +66,11 @@ NodePtr SettingsNode::Create() {
 }
 
 SettingsNode::~SettingsNode() {
+#ifndef NDEBUG
+    if (snapshot_) {
+        ShareChildren(-1);
+    }
+#endif
     // Children are taken out of their owners before these go, so that no
     // node dies while it still holds others: the release of a chain of any
     // depth runs in this loop instead of once per level on the stack.
@@ -77,6 +83,63 @@ SettingsNode::~SettingsNode() {
         Free(node); // holds no children any more
     }
     DestroyEntries();
+}
+
+NodePtr SettingsNode::Snapshot(const SettingsNode& Root, std::span<const std::string_view> Copied) {
+    NodePtr snapshot = Create();
+    snapshot->Reserve(Root.count_);
+    for (const auto& [key, value] : Root.Entries()) {
+        const NodePtr* node = std::get_if<NodePtr>(&value);
+        const std::string_view name = key;
+        const bool copied = std::ranges::find(Copied, name) != Copied.end();
+        if (node && *node && copied) {
+            NodePtr copy = CopyNode(**node);
+#ifndef NDEBUG
+            copy->copy_ = true;
+#endif
+            snapshot->Add(name, std::move(copy));
+        } else {
+            snapshot->Add(name, value);
+        }
+    }
+#ifndef NDEBUG
+    // The copies are the snapshot's alone: only the nodes still shared with
+    // Root are marked.
+    snapshot->snapshot_ = true;
+    snapshot->ShareChildren(+1);
+#endif
+    return snapshot;
+}
+
+#ifndef NDEBUG
+void SettingsNode::ShareChildren(int delta) const noexcept {
+    std::vector<const SettingsNode*> pending{this};
+    while (!pending.empty()) {
+        const SettingsNode* node = pending.back();
+        pending.pop_back();
+        for (const auto& [key, value] : node->Entries()) {
+            if (const NodePtr* child = std::get_if<NodePtr>(&value); child && *child) {
+                // A copy the snapshot made is nobody else's.
+                if (node == this && (*child)->copy_) {
+                    continue;
+                }
+                (*child)->snapshots_ += static_cast<std::uint32_t>(delta);
+                pending.push_back(child->get());
+            }
+        }
+    }
+}
+#endif
+
+void SettingsNode::CheckNotShared() const noexcept {
+#ifndef NDEBUG
+    if (snapshots_ != 0) {
+        std::fputs("kestrelbay: a settings node that a snapshot shares was changed in place; "
+                   "replace the node in its parent instead\n",
+                   stderr);
+        std::abort();
+    }
+#endif
 }
 
 void SettingsNode::Free(SettingsNode* node) noexcept {
@@ -221,6 +284,7 @@ void SettingsNode::TooManyEntries() noexcept {
 }
 
 void SettingsNode::Grow(std::size_t capacity) {
+    CheckNotShared();
     if (capacity > kMostEntries) {
         TooManyEntries();
     }
@@ -243,6 +307,7 @@ void SettingsNode::Reserve(std::size_t Count) {
 }
 
 void SettingsNode::Append(SettingText& key, SettingValue& value, std::uint32_t hash) {
+    CheckNotShared();
     if (count_ == capacity_) {
         // Doubling stops at the limit, so that a node can be filled up to it.
         Grow(count_ == kMostEntries
@@ -286,6 +351,7 @@ void SettingsNode::SetItem(std::string_view key, SettingValue value) {
     std::uint32_t hash = 0;
     const std::size_t position = Position(key, hash);
     if (position != kNotFound) {
+        CheckNotShared();
         entries_[position].second = std::move(value);
         return;
     }
@@ -309,6 +375,7 @@ void SettingsNode::Remove(std::string_view key) {
     if (position == kNotFound) {
         return;
     }
+    CheckNotShared();
     entries_[position].~Entry();
     for (std::size_t i = position + 1; i < count_; ++i) {
         EntryRelocation::Relocate(entries_[i], entries_ + i - 1);
@@ -338,6 +405,7 @@ void SettingsNode::Remove(std::string_view key) {
 }
 
 void SettingsNode::RemoveAll() {
+    CheckNotShared();
     // What the entries hold is released after the node is empty, so the
     // node is whole while that runs.
     const std::uint32_t count = std::exchange(count_, 0);

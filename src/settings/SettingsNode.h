@@ -77,6 +77,16 @@ public:
 
     std::span<const Entry> Entries() const { return {entries_, count_}; }
 
+    // A tree for another thread to read: a new top node holding Root's
+    // entries, sharing every node among them but those whose keys are in
+    // Copied, which are copied deep. The shared nodes, and all below them,
+    // must not be edited in place while the snapshot lives (replace such a
+    // node in its parent instead); in builds with assertions on, adding to,
+    // replacing in, removing from or growing one of them ends the program.
+    // Only what changes a node is caught, not a write through a reference
+    // that Item, Find or ValueAt handed out.
+    static NodePtr Snapshot(const SettingsNode& Root, std::span<const std::string_view> Copied);
+
 private:
     friend class NodePtr;
     friend class TreeBuilder;
@@ -106,6 +116,12 @@ private:
     void DetachChildren(std::vector<SettingsNode*>& pending) noexcept;
     // Releases a node nobody holds any more.
     static void Free(SettingsNode* node) noexcept;
+    // Ends the program when a snapshot shares this node (assertions on).
+    void CheckNotShared() const noexcept;
+#ifndef NDEBUG
+    // Adds Delta to the share count of every node below this one's entries.
+    void ShareChildren(int delta) const noexcept;
+#endif
 
     std::uint32_t refs_ = 0;
     std::uint32_t count_ = 0;
@@ -119,6 +135,15 @@ private:
     // null for a node on the heap.
     SettingsArena* arena_ = nullptr;
     mutable Slot* slots_ = nullptr;
+#ifndef NDEBUG
+    // How many snapshots share this node; only touched on the thread that
+    // owns the tree (a snapshot is made and released there).
+    mutable std::uint32_t snapshots_ = 0;
+    // This node is the top of a snapshot: its children are shared, but for
+    // the copies it made (copy_).
+    bool snapshot_ = false;
+    bool copy_ = false;
+#endif
 };
 
 } // namespace kb

@@ -36,7 +36,8 @@ QPixmap ArtPixmap(const char* name);
 // down, never blown up (unless there is none so large).
 QPixmap ArtPixmap(const char* name, QSize size, qreal pixelRatio);
 
-// The sizes `name`-16, `name`-24, ... of one icon.
+// The sizes `name`-16, `name`-24, ... of one icon, each made when first
+// shown.
 QIcon ArtIcon(const char* name, std::initializer_list<int> sizes);
 
 } // namespace kb

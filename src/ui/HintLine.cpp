@@ -132,8 +132,12 @@ QString HintLine::HintOf(const QWidget* control) const {
     if (control == &settings_) {
         return QStringLiteral("Adjust ") + engines_.currentText() + QStringLiteral("'s options.");
     }
+    return FixedHintOf(control->objectName());
+}
+
+QString FixedHintOf(const QString& ControlName) {
     for (const FixedHint& hint : kHints) {
-        if (control->objectName() == QLatin1String(hint.control)) {
+        if (ControlName == QLatin1String(hint.control)) {
             return QString::fromLatin1(hint.text);
         }
     }

@@ -21,6 +21,10 @@ class QWidget;
 
 namespace kb {
 
+// The fixed hint of the control of this name, "" where it has none (the
+// Settings button's names the engine and is made as it is shown).
+QString FixedHintOf(const QString& ControlName);
+
 class HintLine : public QObject {
 public:
     // `line` shows the hints of `window`'s controls, which `places` names;

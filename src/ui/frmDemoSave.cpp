@@ -6,6 +6,7 @@
 #include "launch/Demo.h"
 #include "launch/DemoFiles.h"
 #include "settings/SettingValue.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlLayout.h"
 #include "ui/MakeControl.h"
 #include "ui/QtText.h"
@@ -60,6 +61,7 @@ frmDemoSave::frmDemoSave(ProgramState& state, Desktop& desktop, QWidget* parent)
     cmdSave = Make<QPushButton>(this, "cmdSave", QStringLiteral("Save"));
     lblSaveDemo = Make<QLabel>(this, "lblSaveDemo", QStringLiteral("Save demo to..."));
     txtDemoFile = Make<QLineEdit>(this, "txtDemoFile");
+    NameByLabel(*lblSaveDemo, *txtDemoFile);
     // Qt's default limit of 32,767 characters would cut a long "lastdir".
     txtDemoFile->setMaxLength(std::numeric_limits<int>::max());
     SetLayout(kLayout);

@@ -3,7 +3,9 @@
 
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
+#include "ui/Accessibility.h"
 #include "ui/Artwork.h"
+#include "ui/CaptionFit.h"
 #include "ui/Contrast.h"
 #include "ui/ControlLayout.h"
 #include "ui/FileDropPart.h"
@@ -18,6 +20,7 @@
 #include "ui/Twips.h"
 #include "ui/frmSetup.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <limits>
@@ -26,6 +29,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -99,6 +104,32 @@ constexpr std::array kLayout{
 
 constexpr int kClientWidth = kPresets + 1095 + 60;
 constexpr int kClientHeight = 6795;
+
+// The banner's title: bold, 13.5 pt over the window's 8.25 pt; at a larger
+// layout it keeps that proportion above the window's own font, so that it
+// never shrinks below the version line under it, as far as its line fits
+// the label (the title does not make the layout grow), and never below
+// 13.5 pt.
+QFont TitleFont(const QLabel& label, const QFont& window, int factor) {
+    constexpr qreal kTitlePoints = 13.5;
+    constexpr qreal kWindowPoints = 8.25;
+    QFont title;
+    title.setBold(true);
+    title.setPointSizeF(kTitlePoints);
+    if (factor == kUnitFactor) {
+        return title;
+    }
+    const int room = CaptionRoomHeight(label);
+    for (qreal points = QFontInfo(window).pointSizeF() * kTitlePoints / kWindowPoints;
+         points > kTitlePoints; points -= kPointStep) {
+        QFont larger = title;
+        larger.setPointSizeF(points);
+        if (room < 0 || QFontMetrics(larger.resolve(window)).height() <= room) {
+            return larger;
+        }
+    }
+    return title;
+}
 
 constexpr std::array kSkills{
     "I'm too young to die! (1)", "Hey, not too rough. (2)", "Hurt me plenty. (3)",
@@ -218,6 +249,7 @@ void frmMain::LayOut(int factor) {
     }
     // The logo is drawn when the window is shown, for the screen it is on.
     Image1->setPixmap(QPixmap());
+    lblTitle->setFont(TitleFont(*lblTitle, font(), factor));
 }
 
 void frmMain::ShowLogo() {
@@ -242,6 +274,20 @@ void frmMain::CreateControls() {
     itmUseFirstMap->setObjectName(QStringLiteral("itmUseFirstMap"));
     itmViewText = mnuFileList->addAction(QStringLiteral("View text file..."));
     itmViewText->setObjectName(QStringLiteral("itmViewText"));
+
+    // What a screen reader says: the caption beside a control, and for the
+    // two picture buttons without a caption their hint.
+    for (const auto& [label, control] : {std::pair<QLabel*, QWidget*>{lblEngine, cmbEngines},
+                                         {lblIWAD, cmbIWADs},
+                                         {lblFiles, lstFiles},
+                                         {lblParameters, txtParameters},
+                                         {lblMap, cmbMaps},
+                                         {lblSkill, cmbSkill}}) {
+        NameByLabel(*label, *control);
+    }
+    for (PictureButton* button : {cmdGetMapLump, cmdShowTextFile}) {
+        button->setAccessibleName(FixedHintOf(button->objectName()));
+    }
 }
 
 void frmMain::CreateBanner() {
@@ -262,10 +308,7 @@ void frmMain::CreateBanner() {
     // Qt has no title-bar-text role; highlighted text is light on dark the same way.
     lblTitle->setForegroundRole(QPalette::HighlightedText);
     // Bold and larger; family and cut follow the window.
-    QFont titleFont;
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(13.5);
-    lblTitle->setFont(titleFont);
+    lblTitle->setFont(TitleFont(*lblTitle, font(), kUnitFactor));
 
     lblVersion = Make<QLabel>(picTopTitle, "lblVersion");
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -287,6 +330,9 @@ void frmMain::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && lblVersion != nullptr) {
         SetBannerColours();
+    }
+    if (event->type() == QEvent::FontChange && lblTitle != nullptr) {
+        lblTitle->setFont(TitleFont(*lblTitle, font(), LayoutFactor(*this)));
     }
 }
 

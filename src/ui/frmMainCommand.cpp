@@ -3,6 +3,7 @@
 // right button or the Menu key), Ctrl+Shift+C, and what the "Command line"
 // window reads.
 
+#include "config/NetPlaySettings.h"
 #include "config/modDefinitions.h"
 #include "launch/CommandPlan.h"
 #include "ui/CommandExport.h"

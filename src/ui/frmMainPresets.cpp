@@ -3,6 +3,7 @@
 // what it needs of the window, reading the choices into a preset and putting
 // a preset's choices back through the window's own selection paths.
 
+#include "config/NetPlaySettings.h"
 #include "config/modDefinitions.h"
 #include "presets/Preset.h"
 #include "presets/PresetPlaces.h"

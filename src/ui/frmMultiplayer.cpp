@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmMultiplayer.h"
 
+#include "config/NetPlaySettings.h"
 #include "config/modDefinitions.h"
 #include "desktop/Desktop.h"
 #include "launch/CommandLine.h"

@@ -6,6 +6,8 @@
 #include "desktop/Desktop.h"
 #include "settings/SettingValue.h"
 #include "text/AsciiText.h"
+#include "text/PathText.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlLayout.h"
 #include "ui/FileDrop.h"
 #include "ui/Forms.h"
@@ -152,6 +154,8 @@ void frmSetup::CreateLists() {
     // The dialog is on its way to the screen: new children must be shown.
     lvwIWADs->show();
     lvwEngines->show();
+    NameByLabel(*lblIWADs, *lvwIWADs);
+    NameByLabel(*lblEngines, *lvwEngines);
     const int missing = SetLayout(kLayout);
     Q_ASSERT(missing == 0);
     (void)missing;

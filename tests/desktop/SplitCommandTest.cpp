@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SplitArguments splits exactly as QProcess::splitCommand does.
 
-#include "../launch/SplitArgumentsCases.h"
+#include "SplitArgumentsCases.h"
 #include "launch/RunProgram.h"
 
 #include <gtest/gtest.h>

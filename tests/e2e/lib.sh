@@ -160,5 +160,6 @@ wait_exit() {
     kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
     wait "$app_pid" || status=$?
     app_pid=""
-    [[ "$status" == "${1:-0}" ]] || fail "exit status $status, expected ${1:-0}"
+    # What the program printed tells why (a sanitizer's report among it).
+    [[ "$status" == "${1:-0}" ]] || { cat "$work/app.log" >&2; fail "exit status $status, expected ${1:-0}"; }
 }

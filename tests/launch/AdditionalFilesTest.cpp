@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TempDir.h"
 #include "launch/AdditionalFiles.h"
+
+#include "TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

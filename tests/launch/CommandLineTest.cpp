@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launch/CommandLine.h"
+
 #include "launch/Demo.h"
 #include "launch/RunProgram.h"
 

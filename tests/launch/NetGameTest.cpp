@@ -4,13 +4,14 @@
 // and the choices are remembered without touching a settings file that
 // never used them.
 
+#include "launch/NetGame.h"
+
 #include "TempDir.h"
-#include "config/NetPlay.h"
+#include "config/NetPlaySettings.h"
 #include "config/modConfig.h"
 #include "config/modDefinitions.h"
 #include "launch/CommandLine.h"
 #include "launch/CommandPlan.h"
-#include "launch/NetGame.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -6,7 +6,7 @@
 // Command line window's "Multiplayer".
 
 #include "DialogsHarness.h"
-#include "config/NetPlay.h"
+#include "config/NetPlaySettings.h"
 #include "ui/QtText.h"
 #include "ui/frmCommandLine.h"
 #include "ui/frmMultiplayer.h"

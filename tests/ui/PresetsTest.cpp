@@ -4,7 +4,7 @@
 // the saves dialog with real save files in the preset's folder.
 
 #include "MainWindowHarness.h"
-#include "config/NetPlay.h"
+#include "config/NetPlaySettings.h"
 #include "launch/CommandLine.h"
 #include "presets/PresetPlaces.h"
 #include "presets/PresetStore.h"

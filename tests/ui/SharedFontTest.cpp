@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -227,7 +228,18 @@ TEST_P(SharedFont, EveryCaptionSharesTheDesktopsFontHeadingsBoldLinksUnderlined)
         const QFont font = control->font();
         EXPECT_EQ(font.family(), shared.family());
         EXPECT_EQ(font.stretch(), shared.stretch());
-        EXPECT_EQ(font.pointSizeF(), name == "frmMain/lblTitle" ? 13.5 : shared.pointSizeF());
+        if (name == "frmMain/lblTitle") {
+            // 13.5 pt, at a larger layout up to the proportion 13.5 pt
+            // stands above 8.25 pt (LargeFontTest).
+            EXPECT_GE(font.pointSizeF(), 13.5);
+            EXPECT_LE(font.pointSizeF(),
+                      std::max(13.5, QFontInfo(shared).pointSizeF() * 13.5 / 8.25));
+            if (LayoutFactor(*window) == kUnitFactor) {
+                EXPECT_EQ(font.pointSizeF(), 13.5);
+            }
+        } else {
+            EXPECT_EQ(font.pointSizeF(), shared.pointSizeF());
+        }
         EXPECT_EQ(font.bold(), kBold.count(name) == 1);
         EXPECT_EQ(font.underline(), kUnderlined.count(name) == 1);
         EXPECT_FALSE(font.italic());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/NetPlay.h"
+#include "config/NetPlaySettings.h"
 
 #include "settings/clsConfiguration.h"
 
