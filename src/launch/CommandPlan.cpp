@@ -20,9 +20,9 @@ std::string NetGameExtra(const NetGameChoice& Net) {
     return Net.Search ? "joining a network game" : "joining " + Net.Address;
 }
 
-CommandPlan Incomplete(std::string Message) {
+CommandPlan Incomplete(std::string Reason) {
     CommandPlan command;
-    command.Message = std::move(Message);
+    command.Reason = std::move(Reason);
     return command;
 }
 
@@ -56,8 +56,8 @@ CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKin
         break;
     case CommandKind::Multiplayer: {
         const NetGameArguments net = PlanNetGame(engine, Choice.NetGame.value_or(NetGameChoice{}));
-        if (!net.Message.empty()) {
-            return Incomplete(net.Message);
+        if (!net.Reason.empty()) {
+            return Incomplete(net.Reason);
         }
         Choice.NetGame = Choice.NetGame.value_or(NetGameChoice{});
         arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
@@ -68,7 +68,7 @@ CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKin
         break;
     }
     const bool launch = Kind == CommandKind::Launch;
-    const EnginePlan start = PlanEngineStart(
+    const EngineStartPlan start = PlanEngineStart(
         State, engine, arguments, launch ? LaunchFiles(State, Choice) : RunFiles(State, Choice));
     if (!start.Reason.empty()) {
         return Incomplete(std::string(launch ? kLaunchFailedMessage : kRunFailedMessage) + "\r\n" +

@@ -23,10 +23,10 @@ inline constexpr std::string_view kNoPlaybackDemoMessage =
     "its command is shown here.";
 
 struct CommandPlan {
-    // The message the button would give instead of starting anything (an
+    // Why the button would start nothing, the message it gives instead (an
     // incomplete selection, an engine found nowhere); "" when Plan holds the
     // start.
-    std::string Message;
+    std::string Reason;
     StartPlan Plan;
     // What a launcher made of it is named after: the game's title, the map
     // (not for Launch, which takes none) and the engine's name.

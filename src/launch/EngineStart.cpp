@@ -185,9 +185,9 @@ FlatpakRun FlatpakRunArguments(const std::string& Id, const EngineFiles& Files,
     return run;
 }
 
-EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
-                           const std::string& Arguments, const EngineFiles& Files) {
-    EnginePlan plan;
+EngineStartPlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
+                                const std::string& Arguments, const EngineFiles& Files) {
+    EngineStartPlan plan;
     const bool flatpakEngine = IsFlatpakEngine(Engine);
     // An uninstalled Flatpak leaves its folder, but not its launcher.
     if (Engine.Path.empty() || (flatpakEngine && !HasFlatpakLauncher(Engine))) {
@@ -216,15 +216,14 @@ EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
     return plan;
 }
 
-ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
-                         const std::string& Arguments, const EngineFiles& Files, bool Wait) {
-    const EnginePlan plan = PlanEngineStart(State, Engine, Arguments, Files);
+StartResult StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
+                        const std::string& Arguments, const EngineFiles& Files, bool Wait) {
+    const EngineStartPlan plan = PlanEngineStart(State, Engine, Arguments, Files);
     if (!plan.Reason.empty()) {
         return {false, plan.Reason};
     }
     // What starts is the plan itself, the same the command window shows.
-    return StartProgramWith(desktop, plan.Plan.Program, plan.Plan.Arguments, plan.Plan.Folder,
-                            Wait);
+    return StartPlanned(desktop, plan.Plan, Wait);
 }
 
 } // namespace kb

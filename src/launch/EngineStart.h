@@ -56,22 +56,22 @@ FlatpakRun FlatpakRunArguments(const std::string& Id, const EngineFiles& Files,
 
 // What StartEngine would start: the program, its arguments and working
 // folder, or why it cannot (Reason, as StartEngine gives it).
-struct EnginePlan {
+struct EngineStartPlan {
     std::string Reason;
     StartPlan Plan;
 };
-EnginePlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
-                           const std::string& Arguments, const EngineFiles& Files);
+EngineStartPlan PlanEngineStart(const LaunchRecords& State, const EngineInfo& Engine,
+                                const std::string& Arguments, const EngineFiles& Files);
 
 // Starts Engine with Arguments (an argument text, split as SplitArguments
-// does) exactly as PlanEngineStart plans it, with StartProgramWith's checks,
-// waiting when Wait is true. An engine found nowhere, or a Flatpak engine
+// does) exactly as PlanEngineStart plans it, through StartPlanned, waiting
+// when Wait is true. An engine found nowhere, or a Flatpak engine
 // whose launcher is gone (it was uninstalled), is not started, and the
 // reason names its program and every folder it was looked for in. A Flatpak
 // engine starts as `flatpak run` (flatpak found on State.EngineSearchPath)
 // with FlatpakRunArguments, in its own folder, or the home folder when that
-// is gone; any other as StartProgram would start it.
-ProgramStart StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
-                         const std::string& Arguments, const EngineFiles& Files, bool Wait);
+// is gone; any other as its own program, in its folder.
+StartResult StartEngine(Desktop& desktop, const LaunchRecords& State, const EngineInfo& Engine,
+                        const std::string& Arguments, const EngineFiles& Files, bool Wait);
 
 } // namespace kb

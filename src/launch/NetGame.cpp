@@ -154,12 +154,12 @@ NetGameArguments PlanNetGame(const EngineInfo& Engine, const NetGameChoice& Choi
     NetGameArguments plan;
     const EngineNetPlay& net = Engine.NetPlay;
     if (std::string why = NetPlayUnavailable(Engine); !why.empty()) {
-        plan.Message = std::move(why);
+        plan.Reason = std::move(why);
         return plan;
     }
-    auto refuse = [&plan](std::string Message) {
+    auto refuse = [&plan](std::string Reason) {
         plan.Arguments.clear();
-        plan.Message = std::move(Message);
+        plan.Reason = std::move(Reason);
         return plan;
     };
     std::vector<std::string>& args = plan.Arguments;

@@ -31,7 +31,7 @@ int MostNetPlayers(const EngineNetPlay& Net);
 
 struct NetGameArguments {
     // Why these choices start nothing; "" when Arguments holds the switches.
-    std::string Message;
+    std::string Reason;
     std::vector<std::string> Arguments;
 };
 

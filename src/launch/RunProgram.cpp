@@ -96,23 +96,11 @@ StartPlan PlanStart(const std::string& ProgramFolder, const std::string& FileNam
     return plan;
 }
 
-ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
-                          const std::string& FileName, const std::string& Arguments,
-                          [[maybe_unused]] int ShowCmd, bool Wait) {
-    const std::string name = CompleteName(ProgramFolder, FileName);
-    if (std::string reason = NotAProgram(name); !reason.empty()) {
+StartResult StartPlanned(Desktop& desktop, const StartPlan& Plan, bool Wait) {
+    if (std::string reason = NotAProgram(Plan.Program); !reason.empty()) {
         return {false, std::move(reason)};
     }
-    return {Start(desktop, name, Arguments, Wait), ""};
-}
-
-ProgramStart StartProgramWith(Desktop& desktop, const std::string& Program,
-                              const std::vector<std::string>& Arguments,
-                              const std::string& WorkingFolder, bool Wait) {
-    if (std::string reason = NotAProgram(Program); !reason.empty()) {
-        return {false, std::move(reason)};
-    }
-    const auto process = desktop.StartProcess(Program, Arguments, WorkingFolder);
+    const auto process = desktop.StartProcess(Plan.Program, Plan.Arguments, Plan.Folder);
     if (!process) {
         return {false, ""};
     }

@@ -28,40 +28,33 @@ inline constexpr int kShowMinNoActive = 7;
 bool RunProgram(Desktop& desktop, const std::string& ProgramFolder, const std::string& FileName,
                 const std::string& Arguments, int ShowCmd, bool Wait);
 
-// A program start spelt out: what StartProgram hands the desktop for an
-// executable FileName (completed as RunProgram does) and Arguments.
+// A program start spelt out: the program, its arguments one by one and its
+// working folder. PlanStart makes one for a program file, PlanEngineStart
+// (EngineStart.h) for an engine; StartPlanned starts one.
 struct StartPlan {
     std::string Program;
     std::vector<std::string> Arguments;
     std::string Folder; // the working folder, with its trailing "/"
     bool operator==(const StartPlan&) const = default;
 };
+// The start of an executable FileName (completed as RunProgram does) with
+// Arguments (split as SplitArguments does), in the file's folder.
 StartPlan PlanStart(const std::string& ProgramFolder, const std::string& FileName,
                     const std::string& Arguments);
 
-// What StartProgram did: started the program, or why it did not.
-struct ProgramStart {
+// What a start did: started the program, or why it did not.
+struct StartResult {
     bool Started = false;
     // Why not, naming the file, where the file itself is the cause; "" when
     // started or when the desktop refused a program file.
     std::string Reason;
 };
 
-// Starts FileName (completed as RunProgram does) as a program, with
-// Arguments and waiting as RunProgram does, and nothing else: a file that is
-// not an executable regular file is never handed to the desktop to open,
-// which would show an engine unpacked without its execute permission in a
-// text editor, or a folder in the file manager.
-ProgramStart StartProgram(Desktop& desktop, const std::string& ProgramFolder,
-                          const std::string& FileName, const std::string& Arguments, int ShowCmd,
-                          bool Wait);
-
-// Starts Program, which must be an executable regular file, with the
-// arguments as given and in WorkingFolder, waiting when Wait is true; the
-// same checks and reasons as StartProgram.
-ProgramStart StartProgramWith(Desktop& desktop, const std::string& Program,
-                              const std::vector<std::string>& Arguments,
-                              const std::string& WorkingFolder, bool Wait);
+// Starts Plan's program, waiting for its end when Wait is true, and nothing
+// else: a file that is not an executable regular file is never handed to
+// the desktop to open, which would show an engine unpacked without its
+// execute permission in a text editor, or a folder in the file manager.
+StartResult StartPlanned(Desktop& desktop, const StartPlan& Plan, bool Wait);
 
 // Opens FileName (completed as RunProgram does) with the desktop's program
 // for it, and never starts it, even when it carries execute permission: a

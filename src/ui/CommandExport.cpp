@@ -23,10 +23,10 @@ namespace {
 
 // Not complete: the message its button would give, and true.
 bool ShowIncomplete(Desktop& desktop, const CommandPlan& Command) {
-    if (Command.Message.empty()) {
+    if (Command.Reason.empty()) {
         return false;
     }
-    desktop.MessageBox(Command.Message, MessageIcon::Exclamation);
+    desktop.MessageBox(Command.Reason, MessageIcon::Exclamation);
     return true;
 }
 

@@ -148,10 +148,10 @@ CommandPlan frmCommandLine::Current() const {
 
 void frmCommandLine::Refresh() {
     CommandPlan command = Current();
-    if (shown_ && shown_->Message == command.Message && shown_->Plan == command.Plan) {
+    if (shown_ && shown_->Reason == command.Reason && shown_->Plan == command.Plan) {
         return;
     }
-    const bool complete = command.Message.empty();
+    const bool complete = command.Reason.empty();
     for (QWidget* control :
          {static_cast<QWidget*>(lblProgram), static_cast<QWidget*>(txtProgram),
           static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(txtFolder),
@@ -162,7 +162,7 @@ void frmCommandLine::Refresh() {
     for (QPushButton* button : {cmdCopy, cmdLauncher, cmdScript}) {
         button->setEnabled(complete);
     }
-    lblMessage->setText(ToQt(command.Message));
+    lblMessage->setText(ToQt(command.Reason));
     txtProgram->setText(ToQt(command.Plan.Program));
     txtFolder->setText(ToQt(command.Plan.Folder));
     lstArguments->clear();

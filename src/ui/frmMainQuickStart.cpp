@@ -42,7 +42,7 @@ int StoredIndex(const ProgramState& state, const char* key) {
 
 // The failure message, and on a line of its own why the engine could not
 // be started, where the engine file is the cause.
-std::string StartFailedMessage(std::string_view message, const ProgramStart& start) {
+std::string StartFailedMessage(std::string_view message, const StartResult& start) {
     std::string text(message);
     if (!start.Reason.empty()) {
         text += "\r\n" + start.Reason;
@@ -230,8 +230,8 @@ void frmMain::RunGame() {
     choice.NetGame = netGame_;
     if (choice.NetGame) {
         if (const NetGameArguments net = PlanNetGame(engine, *choice.NetGame);
-            !net.Message.empty()) {
-            desktop_.MessageBox(net.Message, MessageIcon::Exclamation);
+            !net.Reason.empty()) {
+            desktop_.MessageBox(net.Reason, MessageIcon::Exclamation);
             return;
         }
     }
@@ -243,7 +243,7 @@ void frmMain::RunGame() {
         choice.DemoFileName = forms_.DemoSave != nullptr ? forms_.DemoSave->DemoFileName
                                                          : EngineFolderDemoFile(engine);
     }
-    const ProgramStart start =
+    const StartResult start =
         StartEngine(desktop_, state_, engine,
                     RunCommandLine(state_.Engines, state_.IWads, state_.PWads, choice),
                     RunFiles(state_, choice), RecordDemo);
@@ -261,7 +261,7 @@ void frmMain::cmdLaunch_Click() {
     if (!presets_->PrepareStart(choice)) {
         return;
     }
-    const ProgramStart start =
+    const StartResult start =
         StartEngine(desktop_, state_, state_.Engines[static_cast<std::size_t>(choice.Engine)],
                     LaunchCommandLine(state_.Engines, state_.IWads, choice),
                     LaunchFiles(state_, choice), false);

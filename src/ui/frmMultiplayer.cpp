@@ -246,8 +246,8 @@ void frmMultiplayer::cmdStart_Click() {
     const NetGameChoice choice = Choice();
     WriteNetGameChoice(state_.Config, choice);
     const NetGameArguments plan = PlanNetGame(*engine, choice);
-    if (!plan.Message.empty()) {
-        desktop_.MessageBox(plan.Message, MessageIcon::Exclamation);
+    if (!plan.Reason.empty()) {
+        desktop_.MessageBox(plan.Reason, MessageIcon::Exclamation);
         return;
     }
     hide();

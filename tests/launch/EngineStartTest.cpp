@@ -144,7 +144,7 @@ TEST(EngineStart, AFlatpakEngineWithoutFlatpakIsNotStartedAndSaysWhy) {
     std::filesystem::create_directories(engine.Path);
     WriteExecutable(engine.Path + "/org.example.Port", "#!/bin/sh\n");
     FakeDesktop desktop;
-    const ProgramStart start = StartEngine(desktop, state, engine, "-iwad x", {}, true);
+    const StartResult start = StartEngine(desktop, state, engine, "-iwad x", {}, true);
     EXPECT_FALSE(start.Started);
     EXPECT_EQ(start.Reason, "The program flatpak was not found in " + dir.str() +
                                 ". Its folder can be set in the setup dialog.");
@@ -177,8 +177,8 @@ TEST(EngineStart, AnUninstalledFlatpakOrAFileOutOfItsReachStartsNothing) {
     WriteExecutable(launcher, "#!/bin/sh\n");
 
     FakeDesktop desktop;
-    const ProgramStart refused = StartEngine(desktop, state, engine, "-iwad /lib/doom/x.wad",
-                                             {{"/lib/doom/x.wad"}, {}}, false);
+    const StartResult refused = StartEngine(desktop, state, engine, "-iwad /lib/doom/x.wad",
+                                            {{"/lib/doom/x.wad"}, {}}, false);
     EXPECT_FALSE(refused.Started);
     EXPECT_TRUE(refused.Reason.starts_with("The Flatpak engine cannot be given /lib/doom/x.wad"))
         << refused.Reason;
@@ -187,7 +187,7 @@ TEST(EngineStart, AnUninstalledFlatpakOrAFileOutOfItsReachStartsNothing) {
     // link is no launcher either.
     std::filesystem::remove(launcher);
     std::filesystem::create_symlink(dir.file("gone"), launcher);
-    const ProgramStart gone = StartEngine(desktop, state, engine, "-iwad x", {}, false);
+    const StartResult gone = StartEngine(desktop, state, engine, "-iwad x", {}, false);
     EXPECT_FALSE(gone.Started);
     EXPECT_EQ(gone.Reason, NotFoundReason(engine, state.EngineSearchPath));
     EXPECT_TRUE(gone.Reason.starts_with("The program port was not found in " + dir.str() +
@@ -226,7 +226,7 @@ TEST(EngineStart, TheCommandPlanIsWhatRunStarts) {
         SCOPED_TRACE(engine);
         choice.Engine = engine;
         const CommandPlan command = PlanCommand(state, choice, CommandKind::Run);
-        ASSERT_EQ(command.Message, "");
+        ASSERT_EQ(command.Reason, "");
         FakeDesktop desktop;
         desktop.AnswerStart(1);
         ASSERT_TRUE(StartEngine(desktop, state, state.Engines[engine],
@@ -239,7 +239,7 @@ TEST(EngineStart, TheCommandPlanIsWhatRunStarts) {
     choice.Engine = 2;
     EXPECT_TRUE(
         PlanCommand(state, choice, CommandKind::Launch)
-            .Message.starts_with(std::string(kLaunchFailedMessage) + "\r\nThe program port"));
+            .Reason.starts_with(std::string(kLaunchFailedMessage) + "\r\nThe program port"));
 }
 
 } // namespace

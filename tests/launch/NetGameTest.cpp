@@ -112,7 +112,7 @@ TEST_F(ShippedNetPlay, EachEngineHostsAndJoinsWithItsOwnSwitches) {
     };
     for (const Case& c : cases) {
         const NetGameArguments plan = PlanNetGame(Engine(c.file), c.choice);
-        EXPECT_EQ(plan.Message, "") << c.file;
+        EXPECT_EQ(plan.Reason, "") << c.file;
         EXPECT_EQ(plan.Arguments, c.arguments) << c.file;
     }
 }
@@ -124,7 +124,7 @@ TEST_F(ShippedNetPlay, WhatAnEngineCannotDoStartsNothingAndSaysWhy) {
         EXPECT_NE(NetPlayUnavailable(engine), "") << file;
         for (const NetGameChoice& choice : {Host(2, NetGameType::Cooperative), Join("host")}) {
             const NetGameArguments plan = PlanNetGame(engine, choice);
-            EXPECT_NE(plan.Message, "") << file;
+            EXPECT_NE(plan.Reason, "") << file;
             EXPECT_TRUE(plan.Arguments.empty()) << file;
         }
     }
@@ -147,7 +147,7 @@ TEST_F(ShippedNetPlay, WhatAnEngineCannotDoStartsNothingAndSaysWhy) {
     };
     for (const Case& c : refused) {
         const NetGameArguments plan = PlanNetGame(Engine(c.file), c.choice);
-        EXPECT_NE(plan.Message, "") << c.file;
+        EXPECT_NE(plan.Reason, "") << c.file;
         EXPECT_TRUE(plan.Arguments.empty()) << c.file;
     }
 }
@@ -183,7 +183,7 @@ TEST(NetGameCommand, RunsLineGainsTheNetworkSwitchesOnlyForAMultiplayerStart) {
               PlanCommand(state, Selection(choice), CommandKind::Run).Plan.Arguments);
     const CommandPlan run = PlanCommand(state, choice, CommandKind::Run);
     const CommandPlan net = PlanCommand(state, choice, CommandKind::Multiplayer);
-    ASSERT_EQ(net.Message, "");
+    ASSERT_EQ(net.Reason, "");
     Args expected = run.Plan.Arguments;
     expected.insert(expected.end() - 1, {"-connect", "10.0.0.2:2342"});
     EXPECT_EQ(net.Plan.Arguments, expected);
@@ -192,7 +192,7 @@ TEST(NetGameCommand, RunsLineGainsTheNetworkSwitchesOnlyForAMultiplayerStart) {
 
     choice.NetGame = Join("10.0.0.2 -record x");
     const CommandPlan refused = PlanCommand(state, choice, CommandKind::Multiplayer);
-    EXPECT_NE(refused.Message, "");
+    EXPECT_NE(refused.Reason, "");
     EXPECT_TRUE(refused.Plan.Arguments.empty());
 }
 

@@ -200,7 +200,8 @@ TEST_F(RunProgramTest, StartProgramStartsOnlyExecutableFiles) {
         if (c.asked) {
             desktop.AnswerStart(c.answer);
         }
-        const ProgramStart start = StartProgram(desktop, dir.str(), c.fileName, "-x", kShow, false);
+        const StartResult start =
+            StartPlanned(desktop, PlanStart(dir.str(), c.fileName, "-x"), false);
         EXPECT_EQ(start.Started, c.started);
         EXPECT_EQ(start.Reason, c.reason);
         EXPECT_EQ(desktop.calls,
@@ -210,7 +211,7 @@ TEST_F(RunProgramTest, StartProgramStartsOnlyExecutableFiles) {
     FakeDesktop desktop;
     desktop.AnswerStart(9);
     desktop.AnswerWait();
-    EXPECT_TRUE(StartProgram(desktop, dir.str(), engine(), "", kShow, true).Started);
+    EXPECT_TRUE(StartPlanned(desktop, PlanStart(dir.str(), engine(), ""), true).Started);
     EXPECT_THAT(desktop.calls, ElementsAre("StartProcess", "WaitForProcess"));
 }
 
