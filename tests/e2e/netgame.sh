@@ -31,12 +31,20 @@ export SDL_AUDIODRIVER=dummy
 # A port of this run's own: another game on this machine keeps its own.
 port=$((20000 + RANDOM % 20000))
 pids=()
+# Everything ends before the folders go: a program saves its settings as it
+# ends, and would write into a folder being removed.
 stop_all() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local pid side engine
     for side in host guest; do
-        [[ -s "$work/$side.engine.pid" ]] && kill "$(cat "$work/$side.engine.pid")" 2>/dev/null
+        if [[ -s "$work/$side.engine.pid" ]]; then
+            engine=$(cat "$work/$side.engine.pid")
+            kill "$engine" 2>/dev/null || true
+            for _ in $(seq 50); do kill -0 "$engine" 2>/dev/null || break; sleep 0.1; done
+        fi
     done
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    app_pid=""
     cleanup
 }
 trap stop_all EXIT
