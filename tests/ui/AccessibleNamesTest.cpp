@@ -10,6 +10,8 @@
 #include "ui/frmDemoSave.h"
 #include "ui/frmEngineSettings.h"
 #include "ui/frmMain.h"
+#include "ui/frmMultiplayer.h"
+#include "ui/frmSaves.h"
 #include "ui/frmSetup.h"
 
 #include <QAbstractButton>
@@ -77,8 +79,11 @@ TEST_F(AccessibleNames, EveryFocusableControlOfEveryWindowHasANameOfItsOwn) {
     AddGame("Game", WriteWad("doom2.wad", Maps(7)));
     LoadAll();
     engineSettings->PassEngine(0);
-    for (QWidget* shown : std::initializer_list<QWidget*>{window.get(), setup, engineSettings,
-                                                          demoSave, credits, commandLine}) {
+    // The saves dialog, as a preset's "Saves..." fills it (modal there).
+    auto* saves = new frmSaves(desktop, window.get());
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{window.get(), setup, engineSettings, demoSave, credits,
+                                         commandLine, multiplayer, saves}) {
         SCOPED_TRACE(shown->objectName().toStdString());
         ShowAlone(*shown);
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(shown);
