@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
     } else if (options.Run) {
         handedOver.emplace_back(kb::kRunOption);
     }
-    if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
-        token != nullptr && *token != '\0') {
+    if (!token.empty()) {
         handedOver.push_back(std::string(kb::kActivationTokenOption) + token);
     }
     switch (instance.Begin(handedOver)) {

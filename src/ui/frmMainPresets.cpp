@@ -141,7 +141,13 @@ std::vector<std::string> frmMain::ShownMaps(const std::vector<std::string>& Maps
     std::vector<std::string> shown;
     shown.reserve(Maps.size());
     for (const std::string& map : Maps) {
-        const auto found = rows.find(map);
+        auto found = rows.find(map);
+        // A vanilla save stores MAP03 and E1M3 alike, and is read as MAP03:
+        // a game of episodes, whose map box lists E1M3, played that one.
+        if (found == rows.end() && map.size() == 5 && map.starts_with("MAP0") && map[4] >= '1' &&
+            map[4] <= '9') {
+            found = rows.find(std::string("E1M") + map[4]);
+        }
         shown.push_back(found == rows.end()
                             ? map
                             : FromQt(cmbMaps->itemData(found->second, Qt::DisplayRole).toString()));

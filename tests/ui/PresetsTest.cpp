@@ -344,6 +344,34 @@ TEST_F(Presets, TheSavesDialogListsLoadsOpensTheFolderAndTrashes) {
     EXPECT_TRUE(fs::exists(newest));
 }
 
+// A vanilla save keeps MAP03 and E1M3 alike: the list shows the map the
+// preset's game has.
+TEST_F(Presets, TheSavesListNamesAVanillaSavesMapAsThePresetsGameHasIt) {
+    TwoOfEach();
+    Load();
+    Pick("cmbEngines", 1);
+    Pick("cmbIWADs", 0); // Doom: E1M1, E1M2
+    NewPreset("Episodes");
+    const std::string folder = PresetFolder(state, Part().Chosen()->Id);
+    fs::create_directories(folder);
+    std::string save = "by the river";
+    save.resize(24, '\0');
+    std::string version = "version 109";
+    version.resize(16, '\0');
+    save += version;
+    save += std::string{'\2', '\1', '\2'}; // skill 3, episode 1, map 2
+    save.resize(200, '\0');
+    WriteFile(folder + "/doomsav0.dsg", save);
+
+    Click("cmdSaves");
+    auto* list = Part().SavesWindow()->findChild<QTreeWidget*>("lvwSaves");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "by the river");
+    EXPECT_TRUE(list->topLevelItem(0)->text(1).startsWith("E1M2"))
+        << list->topLevelItem(0)->text(1).toStdString();
+    Part().SavesWindow()->hide();
+}
+
 TEST_F(Presets, AReorderedListFindsThePresetsEngineAndGameByTheirNames) {
     TwoOfEach();
     Load();
