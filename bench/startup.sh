@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of Kestrelbay against a bare Qt window with as many widgets, side
-# by side in one run under an X server: time until the window is mapped, and
+# Start-up of Kestrelbay against a bare Qt window with as many widgets, at
+# the same size (the layout factor Kestrelbay chose at this font), side by
+# side in one run under an X server: time until the window is mapped, and
 # peak memory once it has settled. Needs a build with -DKB_BUILD_BENCH=ON.
 # Each GAME_WAD given is measured too, as the selected game of a program
 # folder of its own (its maps fill the map box at start-up); make_big_wad
@@ -57,9 +58,16 @@ configs=()
 for config in plain stores; do
     program_folder "$dir/$config"
     # The first start writes kestrelbay.cfg (and takes in the stores' games).
-    HOME=$(home_of "$config") "$build/bench/window_timer" 1 300 -- "$dir/$config/kestrelbay" >/dev/null
+    shown=$(HOME=$(home_of "$config") "$build/bench/window_timer" 1 300 -- "$dir/$config/kestrelbay")
+    [[ $config == plain ]] && first=$shown
     configs+=("$config")
 done
+# The main window is 8895 twips wide: its layout factor, in steps of 5
+# hundredths, from its width in pixels.
+width=${first##* }
+width=${width%x*}
+factor=$(awk -v w="$width" 'BEGIN { printf "%d", int(w * 1500 / 8895 / 5 + 0.5) * 5 }')
+echo "layout factor $factor (main window ${first##* })"
 n=0
 for game in "$@"; do
     game=$(realpath "$game")
@@ -73,7 +81,7 @@ done
 
 measure() { "$build/bench/window_timer" 1 300 -- "$@"; }
 for ((i = 0; i < runs; ++i)); do
-    measure "$build/bench/bare_window" | sed 's/^/bare /'
+    measure "$build/bench/bare_window" "$factor" | sed 's/^/bare /'
     for config in "${configs[@]}"; do
         HOME=$(home_of "$config") measure "$dir/$config/kestrelbay" | sed "s/^/$config /"
     done
@@ -86,8 +94,8 @@ done | awk -v runs="$runs" '
     }
     END {
         b = median(t["bare"]); k = median(t["plain"])
-        printf "window shown (median of %d): bare %.1f ms, kestrelbay %.1f ms, ratio %.2f (target 1.20)\n", runs, b, k, k / b
-        printf "peak memory (mean): bare %.1f MB, kestrelbay %.1f MB, difference %.1f MB (target 4.0)\n", m["bare"] / runs / 1024, m["plain"] / runs / 1024, (m["plain"] - m["bare"]) / runs / 1024
+        printf "window shown (median of %d): bare %.1f ms, kestrelbay %.1f ms, ratio %.2f (target 1.00)\n", runs, b, k, k / b
+        printf "peak memory (mean): bare %.1f MB, kestrelbay %.1f MB, difference %.1f MB (target 1.5)\n", m["bare"] / runs / 1024, m["plain"] / runs / 1024, (m["plain"] - m["bare"]) / runs / 1024
         for (i = 1; i <= n; ++i) {
             c = order[i]
             if (c == "bare" || c == "plain") continue

@@ -6,7 +6,8 @@
 //
 //   window_timer RUNS SETTLE_MS -- PROGRAM [ARGS...]
 //
-// Prints one line per run: milliseconds to the window, peak RSS in KiB.
+// Prints one line per run: milliseconds to the window, peak RSS in KiB, and
+// the window's size (WIDTHxHEIGHT, in pixels).
 
 #include <cerrno>
 #include <chrono>
@@ -38,15 +39,19 @@ long PeakRssKiB(pid_t pid) {
     return -1;
 }
 
-// Milliseconds from `start` until a top-level window is mapped; -1 when the
-// program ends, or 30 s pass, without one.
-double WaitForMap(xcb_connection_t* x, pid_t pid, std::chrono::steady_clock::time_point start) {
+// Milliseconds from `start` until a top-level window is mapped, and that
+// window in `window`; -1 when the program ends, or 30 s pass, without one.
+double WaitForMap(xcb_connection_t* x, pid_t pid, std::chrono::steady_clock::time_point start,
+                  xcb_window_t& window) {
     const auto deadline = start + std::chrono::seconds(30);
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             const bool mapped =
-                (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
+                (event->response_type & 0x7f) == XCB_MAP_NOTIFY && !map->override_redirect;
+            if (mapped) {
+                window = map->window;
+            }
             std::free(event);
             if (mapped) {
                 return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -91,9 +96,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot start %s: %s\n", program[0], std::strerror(errno));
             return 1;
         }
-        const double ms = WaitForMap(x, pid, start);
+        xcb_window_t window = 0;
+        const double ms = WaitForMap(x, pid, start, window);
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         const long peak = PeakRssKiB(pid);
+        int width = 0;
+        int height = 0;
+        if (xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr)) {
+            width = geometry->width;
+            height = geometry->height;
+            std::free(geometry);
+        }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         // Drop the unmap/destroy notices of this run before the next one starts.
@@ -101,7 +115,7 @@ int main(int argc, char** argv) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
             std::free(event);
         }
-        std::printf("%.2f %ld\n", ms, peak);
+        std::printf("%.2f %ld %dx%d\n", ms, peak, width, height);
         std::fflush(stdout);
     }
     xcb_disconnect(x);

@@ -3,12 +3,16 @@
 
 #include "launch/HandOver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <system_error>
@@ -18,8 +22,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 namespace kb {
@@ -34,10 +38,6 @@ using namespace std::chrono_literals;
 constexpr auto kReachFor = 10s;
 constexpr int kAnswerWithinMs = 10000;
 constexpr int kMessageWithinMs = 5000;
-
-QString QtPath(const std::string& path) {
-    return QString::fromLocal8Bit(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
 
 // Folders up to Folder, each new one readable by the user alone.
 bool MakeFolders(const std::string& folder) {
@@ -56,16 +56,113 @@ bool MakeFolders(const std::string& folder) {
     }
 }
 
-// Reads one answer byte; 0 when none came.
-char AnswerOf(QLocalSocket& socket) {
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(kAnswerWithinMs)) {
-            return 0;
+// The socket's address; false when the path does not fit one.
+bool AddressOf(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Waits up to `ms` for `events` on `fd`; false on a time-out or an error.
+bool WaitFor(int fd, short events, int ms) {
+    pollfd wanted{fd, events, 0};
+    for (;;) {
+        const int ready = ::poll(&wanted, 1, ms);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
         }
     }
-    char answer = 0;
-    return socket.getChar(&answer) ? answer : char{0};
 }
+
+// One message sent to the running program over a new connection, and its
+// answer byte: 0 when it cannot be reached or gives none.
+char Send(const std::string& socketName, const std::string& message) {
+    sockaddr_un address{};
+    if (!AddressOf(socketName, address)) {
+        return 0;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return 0;
+    }
+    char answer = 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        std::size_t sent = 0;
+        while (sent < message.size()) {
+            if (!WaitFor(fd, POLLOUT, kAnswerWithinMs)) {
+                break;
+            }
+            const ssize_t n =
+                ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno != EINTR) {
+                break;
+            }
+            sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        while (sent == message.size() && WaitFor(fd, POLLIN, kAnswerWithinMs)) {
+            const ssize_t n = ::recv(fd, &answer, 1, 0);
+            if (n >= 0 || errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+// One connection to the running program's socket, read until its message
+// is whole, then answered and closed. A sender that stalls is dropped.
+class Connection : public QObject {
+public:
+    Connection(int fd, QObject* parent, std::function<char(const HandOverRead&)> answer)
+        : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this),
+          answer_(std::move(answer)) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+        QTimer::singleShot(kMessageWithinMs, this, [this] { deleteLater(); });
+    }
+    ~Connection() override { ::close(fd_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+private:
+    void Read() {
+        char buffer[4096];
+        const std::size_t room = kHandOverMostBytes + 1 - received_.size();
+        const ssize_t n = ::recv(fd_, buffer, std::min(sizeof(buffer), room), MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        if (n <= 0) {
+            Done(); // gone before its message was whole
+            return;
+        }
+        received_.append(buffer, static_cast<std::size_t>(n));
+        const HandOverRead read = DecodeHandOver(received_);
+        if (read.Status == HandOverRead::State::Incomplete &&
+            received_.size() <= kHandOverMostBytes) {
+            return;
+        }
+        const char answer = answer_(read);
+        (void)::send(fd_, &answer, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        Done();
+    }
+    void Done() {
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+    int fd_;
+    QSocketNotifier notifier_;
+    std::function<char(const HandOverRead&)> answer_;
+    std::string received_;
+};
 
 } // namespace
 
@@ -115,14 +212,17 @@ SingleInstance::SingleInstance(std::string SettingsFile, const std::string& Runt
     const std::string folder = PrivateSocketFolder(RuntimeFolder);
     if (!folder.empty()) {
         socketName_ = SocketNameFor(folder, settingsFile_);
-        if (socketName_.size() >= sizeof(sockaddr_un::sun_path)) {
+        if (sockaddr_un address{}; !AddressOf(socketName_, address)) {
             socketName_.clear();
         }
     }
 }
 
 SingleInstance::~SingleInstance() {
-    server_.reset();
+    server_.reset(); // the connections go with it
+    if (listening_ >= 0) {
+        ::close(listening_);
+    }
     if (lock_ >= 0) {
         ::close(lock_); // the lock goes with the descriptor
     }
@@ -154,40 +254,50 @@ bool SingleInstance::TryLock() {
 }
 
 void SingleInstance::Listen() {
-    if (socketName_.empty() || lock_ < 0) {
+    sockaddr_un address{};
+    if (socketName_.empty() || lock_ < 0 || !AddressOf(socketName_, address)) {
         return;
     }
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const auto fail = [this](const char* what) {
+        std::fprintf(stderr, "kestrelbay: cannot %s on %s: %s\n", what, socketName_.c_str(),
+                     std::strerror(errno));
+        if (listening_ >= 0) {
+            ::close(listening_);
+            listening_ = -1;
+        }
+    };
+    listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listening_ < 0) {
+        fail("make a socket");
+        return;
+    }
     // Holding the lock, whatever socket is there is a dead program's.
-    QLocalServer::removeServer(QtPath(socketName_));
-    if (!server_->listen(QtPath(socketName_))) {
-        std::fprintf(stderr, "kestrelbay: cannot listen on %s: %s\n", socketName_.c_str(),
-                     server_->errorString().toLocal8Bit().constData());
-        server_.reset();
+    ::unlink(socketName_.c_str());
+    if (::bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        fail("listen");
         return;
     }
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            auto received = std::make_shared<QByteArray>();
-            // A sender that stalls is dropped.
-            QTimer::singleShot(kMessageWithinMs, socket, [socket] { socket->abort(); });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
-                received->append(
-                    socket->read(static_cast<qint64>(kHandOverMostBytes) + 1 - received->size()));
-                const HandOverRead read = DecodeHandOver(std::string_view(
-                    received->constData(), static_cast<std::size_t>(received->size())));
-                if (read.Status == HandOverRead::State::Incomplete &&
-                    static_cast<std::size_t>(received->size()) <= kHandOverMostBytes) {
-                    return;
+    // For the user alone, also where the folder is not.
+    ::chmod(socketName_.c_str(), 0600);
+    if (::listen(listening_, SOMAXCONN) != 0) {
+        fail("listen");
+        return;
+    }
+    server_ = std::make_unique<QSocketNotifier>(listening_, QSocketNotifier::Read);
+    QObject::connect(server_.get(), &QSocketNotifier::activated, server_.get(), [this] {
+        for (;;) {
+            const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) {
+                    continue;
                 }
-                char answer = kHandOverRefused;
-                if (read.Status == HandOverRead::State::Complete) {
-                    answer = Deliver(read.Arguments) ? kHandOverTaken : kHandOverEnding;
+                return; // none waiting, or out of descriptors until one closes
+            }
+            new Connection(fd, server_.get(), [this](const HandOverRead& read) {
+                if (read.Status != HandOverRead::State::Complete) {
+                    return kHandOverRefused;
                 }
-                socket->write(&answer, 1);
-                socket->disconnectFromServer();
+                return Deliver(read.Arguments) ? kHandOverTaken : kHandOverEnding;
             });
         }
     });
@@ -221,21 +331,15 @@ SingleInstance::Outcome SingleInstance::Begin(const std::vector<std::string>& Ar
     const auto deadline = std::chrono::steady_clock::now() + kReachFor;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!socketName_.empty()) {
-            QLocalSocket socket;
-            socket.connectToServer(QtPath(socketName_));
-            if (socket.waitForConnected(500)) {
-                socket.write(message->data(), static_cast<qint64>(message->size()));
-                while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kAnswerWithinMs)) {
-                }
-                const char answer = AnswerOf(socket);
-                if (answer == kHandOverTaken) {
-                    return Outcome::HandedOver;
-                }
-                if (answer == kHandOverRefused) {
-                    return Outcome::Refused;
-                }
-                // Ending, or gone before answering: wait for its lock.
+            const char answer = Send(socketName_, *message);
+            if (answer == kHandOverTaken) {
+                return Outcome::HandedOver;
             }
+            if (answer == kHandOverRefused) {
+                return Outcome::Refused;
+            }
+            // Ending, gone before answering, or not listening yet: wait for
+            // its lock.
         }
         // The running program may have ended meanwhile.
         if (TryLock()) {

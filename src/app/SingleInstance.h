@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace kb {
 
@@ -60,7 +60,8 @@ private:
     std::string settingsFile_;
     std::string socketName_;
     int lock_ = -1;
-    std::unique_ptr<QLocalServer> server_;
+    int listening_ = -1;
+    std::unique_ptr<QSocketNotifier> server_; // on listening_; owns the connections
     std::function<bool(std::vector<std::string>)> receiver_;
     std::vector<std::vector<std::string>> waiting_;
 };

@@ -82,6 +82,25 @@ bool Fits(const FixedCaption& caption, const Need& need) {
            (caption.roomHeight < 0 || need.height <= caption.roomHeight);
 }
 
+// The factor, in steps, at which every caption would fit if its room grew in
+// proportion to the factor from `captions`, the rooms at the unit factor.
+int GuessedFactor(const std::vector<FixedCaption>& captions, const std::vector<Need>& needs) {
+    double most = 1.0;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const auto grow = [&most](int need, int room) {
+            if (need > room) {
+                most = room > 0 ? std::max(most, static_cast<double>(need) / room) : 1e6;
+            }
+        };
+        grow(needs[i].width, captions[i].room);
+        if (captions[i].roomHeight >= 0) {
+            grow(needs[i].height, captions[i].roomHeight);
+        }
+    }
+    const double factor = std::min(most, 1e4) * kUnitFactor;
+    return static_cast<int>(factor + kFactorStep - 1) / kFactorStep * kFactorStep;
+}
+
 // Room left around a window for the frame the window manager gives it, which
 // is not known before the window is first shown: borders and a title bar.
 constexpr QSize kFrameRoom(16, 48);
@@ -194,15 +213,46 @@ SharedLayout ChooseSharedLayout(const QFont& desktop, int mostFactor,
     if (fitsAt(kUnitFactor)) {
         return {kUnitFactor, desktop};
     }
-    if (mostFactor > kUnitFactor && fitsAt(mostFactor)) {
-        // Halving: `low` does not fit, `high` does.
+    if (mostFactor > kUnitFactor) {
+        // Every factor tried costs a layout of every window. Rooms grow about
+        // in proportion to the factor, so the search starts where the
+        // tightest caption would just fit and walks a few steps from there;
+        // what is left is halved (`low` does not fit, `high` does). The
+        // answer is the same: the smallest factor that fits.
+        constexpr int kWalk = 4;
+        const int guess =
+            std::clamp(GuessedFactor(captions, needs), kUnitFactor + kFactorStep, mostFactor);
         int low = kUnitFactor;
-        int high = mostFactor;
-        while (high - low > kFactorStep) {
-            const int middle = low + (high - low) / 2 / kFactorStep * kFactorStep;
-            (fitsAt(middle) ? high : low) = middle;
+        int high = 0; // none known to fit yet
+        if (fitsAt(guess)) {
+            high = guess;
+            for (int i = 0; i < kWalk && high - kFactorStep > low; ++i) {
+                if (!fitsAt(high - kFactorStep)) {
+                    low = high - kFactorStep;
+                    break;
+                }
+                high -= kFactorStep;
+            }
+        } else {
+            low = guess;
+            for (int i = 0; i < kWalk && low + kFactorStep <= mostFactor; ++i) {
+                if (fitsAt(low + kFactorStep)) {
+                    high = low + kFactorStep;
+                    break;
+                }
+                low += kFactorStep;
+            }
+            if (high == 0 && low < mostFactor && fitsAt(mostFactor)) {
+                high = mostFactor;
+            }
         }
-        return {high, desktop};
+        if (high != 0) {
+            while (high - low > kFactorStep) {
+                const int middle = low + (high - low) / 2 / kFactorStep * kFactorStep;
+                (fitsAt(middle) ? high : low) = middle;
+            }
+            return {high, desktop};
+        }
     }
 
     // The screen holds no larger layout: a smaller font at the largest one.

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -159,6 +161,53 @@ TEST(SingleInstance, ASecondStartOnTheSameFileHandsItsArgumentsOver) {
                               }
                           }),
               SingleInstance::Outcome::First);
+}
+
+// A connection to the running program's socket from outside; -1 when none.
+int Connect(const std::string& socketName) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketName.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(SingleInstance, ForeignBytesAreRefusedAndAStalledSenderHoldsNobodyUp) {
+    test::TempDir dir;
+    const std::string settings = dir.file("kestrelbay.cfg");
+    SingleInstance first(settings, dir.str());
+    ASSERT_EQ(first.Begin({}), SingleInstance::Outcome::First);
+    Strings received;
+    first.SetReceiver([&](const Strings& arguments) {
+        received = arguments;
+        return true;
+    });
+
+    // Connected, sending nothing, and left open meanwhile.
+    const int stalled = Connect(first.SocketName());
+    ASSERT_GE(stalled, 0);
+    const int foreign = Connect(first.SocketName());
+    ASSERT_GE(foreign, 0);
+    const std::string bytes = "GET / HTTP/1.1\r\n";
+    ASSERT_EQ(::send(foreign, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+    char answer = 0;
+    std::thread reader([&] { (void)::recv(foreign, &answer, 1, 0); });
+    EXPECT_EQ(StartBeside(settings, dir.str(), {"/a.wad"}), SingleInstance::Outcome::HandedOver);
+    EXPECT_EQ(received, Strings{"/a.wad"});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer == 0 && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    reader.join();
+    EXPECT_EQ(answer, kHandOverRefused);
+    ::close(foreign);
+    ::close(stalled);
 }
 
 TEST(SingleInstance, LocksAreOnePerSettingsFileAndGoWithTheirHolder) {

@@ -394,6 +394,32 @@ TEST_F(Choice, TheSmallestFactorAtWhichTheWidestOrTallestFits) {
     }
 }
 
+TEST_F(Choice, FewLayoutsAreTriedAndTheAnswerIsTheSmallestFactorThatFits) {
+    // Rooms in proportion to the factor, and rooms with a margin that does
+    // not grow, where the first factor tried falls short.
+    for (const int margin : {0, 40}) {
+        for (const int percent : {40, 66, 74, 75, 76, 90, 99}) {
+            SCOPED_TRACE(testing::Message() << margin << " " << percent);
+            units.clear();
+            qDeleteAll(form.findChildren<QLabel*>());
+            Add(QStringLiteral("Map"), 100);
+            Add(text, Natural(text) * percent / 100 + 2 * margin)
+                ->setContentsMargins(margin, 0, margin, 0);
+            asked.clear();
+            const SharedLayout chosen = Chosen();
+            const std::size_t tried = asked.size();
+            int smallest = 100;
+            while (!CaptionsFit(At(smallest), QApplication::font())) {
+                smallest += kFactorStep;
+            }
+            EXPECT_EQ(chosen.factor, smallest);
+            if (margin == 0) {
+                EXPECT_LE(tried, 4u); // the unit, the guess and the steps below it
+            }
+        }
+    }
+}
+
 TEST_F(Choice, WhereTheScreenCapsTheFactorTheFontShrinksToFit) {
     Add(QStringLiteral("Map"), 100);
     QLabel* tight = Add(text, Natural(text) * 6 / 10);

@@ -16,9 +16,11 @@ render() { # <source> <name> <size>...
 }
 
 # The logo at its own size and larger, for large layouts and high-dpi
-# screens; the icons in every size a button may draw them at, so that none
-# is ever blown up.
+# screens (one and a half times for the layouts a little above the unit,
+# which need not read all of the twice as large one); the icons in every
+# size a button may draw them at, so that none is ever blown up.
 rsvg-convert -w 260 -h 97 logo.svg -o "$out/logo.png"
+rsvg-convert -w 390 -h 146 logo.svg -o "$out/logo@1.5x.png"
 rsvg-convert -w 520 -h 194 logo.svg -o "$out/logo@2x.png"
 rsvg-convert -w 780 -h 291 logo.svg -o "$out/logo@3x.png"
 render kestrelbay kestrelbay 16 32 48 64 128
