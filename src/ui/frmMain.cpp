@@ -46,17 +46,19 @@ namespace kb {
 namespace {
 
 // Where the presets' column starts: the window of old stands to its left
-// unchanged.
+// unchanged, but for the banner and the hint line, which span the window
+// and so are wider by the column.
 constexpr int kPresets = 7740;
+constexpr int kColumn = 1200;
 
 // Every control's place, in twips. Controls inside the banner and the Quick
 // Start frame are placed relative to them.
 constexpr std::array kLayout{
-    ControlPlace{"picTopTitle", 60, 60, 7575, 795},
+    ControlPlace{"picTopTitle", 60, 60, 7575 + kColumn, 795},
     ControlPlace{"Image1", 300, -240, 3900, 1455},
-    ControlPlace{"shpFiller", 7140, -60, 435, 855},
-    ControlPlace{"lblTitle", 1020, 60, 5955, 315},
-    ControlPlace{"lblVersion", 4020, 420, 2955, 195},
+    ControlPlace{"shpFiller", 7140 + kColumn, -60, 435, 855},
+    ControlPlace{"lblTitle", 1020 + kColumn, 60, 5955, 315},
+    ControlPlace{"lblVersion", 4020 + kColumn, 420, 2955, 195},
 
     ControlPlace{"lblEngine", 180, 1080, 555, 195},
     ControlPlace{"cmbEngines", 120, 1320, 2055, 315},
@@ -91,7 +93,7 @@ constexpr std::array kLayout{
     ControlPlace{"cmdRun", 3540, 4860, 1455, 375},
 
     ControlPlace{"Frame1", -60, 6360, 3435, 75},
-    ControlPlace{"lblTip", 60, 6540, 7575, 195},
+    ControlPlace{"lblTip", 60, 6540, 7575 + kColumn, 195},
 
     // The presets' column, to the right of everything else, its rows level
     // with the left column's.

@@ -62,11 +62,12 @@ struct Row {
 
 // The main window as it is meant to look.
 const Row kRows[] = {
-    {"picTopTitle", "", Kind::Picture, "", 60, 60, 7575, 795},
+    // The banner and the hint line span the window, the presets' column too.
+    {"picTopTitle", "", Kind::Picture, "", 60, 60, 8775, 795},
     {"Image1", "picTopTitle", Kind::Image, "", 300, -240, 3900, 1455},
-    {"shpFiller", "picTopTitle", Kind::Shape, "", 7140, -60, 435, 855},
-    {"lblTitle", "picTopTitle", Kind::Label, "Kestrelbay", 1020, 60, 5955, 315},
-    {"lblVersion", "picTopTitle", Kind::Label, "", 4020, 420, 2955, 195},
+    {"shpFiller", "picTopTitle", Kind::Shape, "", 8340, -60, 435, 855},
+    {"lblTitle", "picTopTitle", Kind::Label, "Kestrelbay", 2220, 60, 5955, 315},
+    {"lblVersion", "picTopTitle", Kind::Label, "", 5220, 420, 2955, 195},
     {"lblEngine", "", Kind::Label, "Engine", 180, 1080, 555, 195},
     {"cmbEngines", "", Kind::DropDownList, "", 120, 1320, 2055, 315},
     {"cmdSettings", "", Kind::Button, "Settings...", 120, 1680, 1335, 315},
@@ -100,7 +101,7 @@ const Row kRows[] = {
     {"cmdPlayBack", "framQuickStart", Kind::Button, "Playback...", 1860, 4860, 1515, 375},
     {"cmdRun", "framQuickStart", Kind::Button, "Run", 3540, 4860, 1455, 375},
     {"Frame1", "", Kind::Line, "", -60, 6360, 3435, 75},
-    {"lblTip", "", Kind::Label, "", 60, 6540, 7575, 195},
+    {"lblTip", "", Kind::Label, "", 60, 6540, 8775, 195},
     {"lblPreset", "", Kind::Label, "Preset", 7800, 1080, 1035, 195},
     {"cmbPresets", "", Kind::DropDownList, "", 7740, 1320, 1095, 315},
     {"cmdPresets", "", Kind::Button, "Presets", 7740, 1680, 1095, 315},
@@ -269,7 +270,7 @@ TEST_F(MainWindow, ArtworkIsLoadedAndShown) {
     const QPoint background =
         TwipsRect(4500, 700, 1, 1, LayoutFactor(window)).topLeft(); // below the version label
     EXPECT_EQ(shot.pixel(background), palette.color(QPalette::Dark).rgb());
-    const QPoint filler = TwipsRect(7300, 400, 1, 1, LayoutFactor(window)).topLeft();
+    const QPoint filler = TwipsRect(8500, 400, 1, 1, LayoutFactor(window)).topLeft();
     EXPECT_EQ(shot.pixel(filler), palette.color(QPalette::Shadow).rgb());
     const QPoint inLogo = TwipsRect(2000, 400, 1, 1, LayoutFactor(window)).topLeft();
     EXPECT_NE(shot.pixel(inLogo), palette.color(QPalette::Dark).rgb());
