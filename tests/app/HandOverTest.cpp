@@ -196,16 +196,21 @@ TEST(SingleInstance, ForeignBytesAreRefusedAndAStalledSenderHoldsNobodyUp) {
     const std::string bytes = "GET / HTTP/1.1\r\n";
     ASSERT_EQ(::send(foreign, bytes.data(), bytes.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(bytes.size()));
-    char answer = 0;
-    std::thread reader([&] { (void)::recv(foreign, &answer, 1, 0); });
+    // The answer to the foreign bytes, read on a thread of its own.
+    std::atomic<char> answer = 0;
+    std::thread reader([&] {
+        char byte = 0;
+        (void)::recv(foreign, &byte, 1, 0);
+        answer.store(byte);
+    });
     EXPECT_EQ(StartBeside(settings, dir.str(), {"/a.wad"}), SingleInstance::Outcome::HandedOver);
     EXPECT_EQ(received, Strings{"/a.wad"});
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (answer == 0 && std::chrono::steady_clock::now() < until) {
+    while (answer.load() == 0 && std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     reader.join();
-    EXPECT_EQ(answer, kHandOverRefused);
+    EXPECT_EQ(answer.load(), kHandOverRefused);
     ::close(foreign);
     ::close(stalled);
 }
