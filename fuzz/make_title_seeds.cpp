@@ -7,6 +7,7 @@
 // 4 MiB lump from 64 lumps.
 
 #include "HostileZip.h"
+#include "SeedZip.h"
 #include "launch/WriteFile.h"
 #include "wad/clsWad.h"
 
@@ -15,7 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -48,12 +48,6 @@ bool MakeWad(const std::string& path) {
 }
 
 bool MakePk3(const std::string& path) {
-    std::remove(path.c_str());
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr) {
-        return false;
-    }
     std::vector<std::pair<std::string, std::string>> entries = {
         {"maps/map01.wad", "PWAD"},
         {"maps/e1m2.wad", "PWAD"},
@@ -65,15 +59,7 @@ bool MakePk3(const std::string& path) {
         }
         entries.emplace_back(file, text);
     }
-    for (const auto& [name, text] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-        if (source == nullptr || zip_file_add(archive, name.c_str(), source, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
+    return kb::fuzz::WriteSeedZip(path, entries);
 }
 
 } // namespace
