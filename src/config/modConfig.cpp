@@ -4,6 +4,7 @@
 #include "config/Discovery.h"
 #include "config/NetPlaySettings.h"
 #include "files/MakeFolders.h"
+#include "settings/SettingsLookup.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
@@ -22,19 +23,6 @@ namespace {
 
 constexpr std::string_view kEngineFileType = "Kestrelbay engine file";
 constexpr std::string_view kSettingsFileType = "Kestrelbay Configuration file";
-
-// The text form of a key of Node; "" when absent. Never adds the key.
-std::string TextOf(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueText(*value) : std::string();
-}
-
-// The node under Key, or null when the key is absent or holds no node: such a
-// list counts as empty.
-NodePtr NodeOf(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueNode(*value) : nullptr;
-}
 
 bool HoldsText(const SettingsNode& Node, std::string_view Key, std::string_view Text) {
     const SettingValue* value = Node.Find(Key);
