@@ -9,6 +9,7 @@
 #include "HostileZip.h"
 #include "SeedZip.h"
 #include "launch/WriteFile.h"
+#include "text/AsciiText.h"
 #include "wad/clsWad.h"
 
 #include <cstdint>
@@ -53,11 +54,7 @@ bool MakePk3(const std::string& path) {
         {"maps/e1m2.wad", "PWAD"},
         {"mapinfo/more.txt", "map MAP03 \"T\""}};
     for (const auto& [name, text] : kLumps) {
-        std::string file = name + ".txt";
-        for (char& c : file) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        entries.emplace_back(file, text);
+        entries.emplace_back(kb::AsciiLower(name) + ".txt", text);
     }
     return kb::fuzz::WriteSeedZip(path, entries);
 }

@@ -2,6 +2,7 @@
 #include "presets/PresetPlaces.h"
 
 #include "files/MakeFolders.h"
+#include "text/AsciiText.h"
 #include "text/PathText.h"
 
 #include <filesystem>
@@ -19,8 +20,7 @@ std::string PresetFolder(const LaunchRecords& Records, const std::string& Id) {
 std::string PresetEngineConfigFile(const std::string& Folder, const EngineInfo& Engine) {
     std::string name;
     for (const char c : Engine.RealName) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        const bool plain = IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == '.';
         name += plain ? c : '_';
     }
     return JoinPath(Folder, (name.empty() ? std::string("engine") : name) + ".cfg");
