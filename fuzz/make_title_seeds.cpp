@@ -7,7 +7,9 @@
 // 4 MiB lump from 64 lumps.
 
 #include "HostileZip.h"
+#include "SeedZip.h"
 #include "launch/WriteFile.h"
+#include "text/AsciiText.h"
 #include "wad/clsWad.h"
 
 #include <cstdint>
@@ -15,7 +17,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -48,32 +49,14 @@ bool MakeWad(const std::string& path) {
 }
 
 bool MakePk3(const std::string& path) {
-    std::remove(path.c_str());
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr) {
-        return false;
-    }
     std::vector<std::pair<std::string, std::string>> entries = {
         {"maps/map01.wad", "PWAD"},
         {"maps/e1m2.wad", "PWAD"},
         {"mapinfo/more.txt", "map MAP03 \"T\""}};
     for (const auto& [name, text] : kLumps) {
-        std::string file = name + ".txt";
-        for (char& c : file) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        entries.emplace_back(file, text);
+        entries.emplace_back(kb::AsciiLower(name) + ".txt", text);
     }
-    for (const auto& [name, text] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-        if (source == nullptr || zip_file_add(archive, name.c_str(), source, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
+    return kb::fuzz::WriteSeedZip(path, entries);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/NetPlaySettings.h"
 
+#include "settings/SettingsLookup.h"
 #include "settings/clsConfiguration.h"
 
 #include <optional>
@@ -14,15 +15,10 @@ constexpr std::string_view kNode = "multiplayer";
 // Far beyond any engine's limit, small enough for a spin box.
 constexpr int kMostPlayers = 64;
 
-std::string Text(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueText(*value) : std::string();
-}
-
 // A switch: one word starting with "-". Anything else would put a quote, a
 // space or a bare word into every command line.
 std::string Switch(const SettingsNode& Node, std::string_view Key) {
-    std::string flag = Text(Node, Key);
+    std::string flag = TextOf(Node, Key);
     const bool word = flag.size() > 1 && flag.front() == '-' &&
                       flag.find_first_of(" \t\n\v\f\r\"'\\") == std::string::npos;
     return word ? flag : std::string();
@@ -36,7 +32,7 @@ int Number(const SettingsNode& Node, std::string_view Key, int Low, int High) {
 
 // A program name: one word without a folder.
 std::string ProgramName(const SettingsNode& Node, std::string_view Key) {
-    std::string name = Text(Node, Key);
+    std::string name = TextOf(Node, Key);
     const bool word = !name.empty() && name.size() <= 255 &&
                       name.find_first_of(" \t\n\v\f\r\"'\\/") == std::string::npos;
     return word ? name : std::string();
@@ -46,8 +42,7 @@ std::string ProgramName(const SettingsNode& Node, std::string_view Key) {
 
 EngineNetPlay ReadEngineNetPlay(const SettingsNode& EngineFile) {
     EngineNetPlay net;
-    const SettingValue* value = EngineFile.Find(kNode);
-    const NodePtr node = value != nullptr ? ValueNode(*value) : nullptr;
+    const NodePtr node = NodeOf(EngineFile, kNode);
     if (!node) {
         return net;
     }
@@ -72,8 +67,8 @@ NetGameChoice ReadNetGameNode(const SettingsNode& Node) {
         choice.Players = players;
     }
     choice.Type = static_cast<NetGameType>(Number(Node, "gametype", 0, 2));
-    choice.Port = Text(Node, "port");
-    choice.Address = Text(Node, "address");
+    choice.Port = TextOf(Node, "port");
+    choice.Address = TextOf(Node, "address");
     choice.Search = Number(Node, "search", 0, 1) == 1;
     return choice;
 }

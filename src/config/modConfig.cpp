@@ -3,16 +3,16 @@
 
 #include "config/Discovery.h"
 #include "config/NetPlaySettings.h"
+#include "files/MakeFolders.h"
+#include "settings/SettingsLookup.h"
 #include "text/AsciiText.h"
 #include "text/PathText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -23,19 +23,6 @@ namespace {
 
 constexpr std::string_view kEngineFileType = "Kestrelbay engine file";
 constexpr std::string_view kSettingsFileType = "Kestrelbay Configuration file";
-
-// The text form of a key of Node; "" when absent. Never adds the key.
-std::string TextOf(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueText(*value) : std::string();
-}
-
-// The node under Key, or null when the key is absent or holds no node: such a
-// list counts as empty.
-NodePtr NodeOf(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueNode(*value) : nullptr;
-}
 
 bool HoldsText(const SettingsNode& Node, std::string_view Key, std::string_view Text) {
     const SettingValue* value = Node.Find(Key);
@@ -137,28 +124,6 @@ ConfigProblem FileProblem(ConfigProblem::Kind Kind, std::string_view Verb,
                           const std::string& FileName, const std::string& Reason) {
     return {Kind, "Kestrelbay could not " + std::string(Verb) + " its settings file " + FileName +
                       ": " + Reason + "."};
-}
-
-// Creates Folder and every missing folder that leads to it, each with mode
-// 0700: the user's settings are nobody else's business. An existing folder
-// is left as it is.
-std::error_code MakeFolders(const std::string& Folder) {
-    std::size_t end = 0;
-    while (end != std::string::npos) {
-        end = Folder.find('/', end + 1);
-        const std::string part = Folder.substr(0, end);
-        if (part.empty() || part.back() == '/') {
-            continue;
-        }
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return {errno, std::generic_category()};
-        }
-    }
-    std::error_code error;
-    if (!std::filesystem::is_directory(Folder, error)) {
-        return error ? error : std::make_error_code(std::errc::not_a_directory);
-    }
-    return {};
 }
 
 // The list node under Key, emptied. A missing key or one holding something

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/PresetPlaces.h"
 
+#include "files/MakeFolders.h"
+#include "text/AsciiText.h"
 #include "text/PathText.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -21,32 +20,22 @@ std::string PresetFolder(const LaunchRecords& Records, const std::string& Id) {
 std::string PresetEngineConfigFile(const std::string& Folder, const EngineInfo& Engine) {
     std::string name;
     for (const char c : Engine.RealName) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        const bool plain = IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == '.';
         name += plain ? c : '_';
     }
     return JoinPath(Folder, (name.empty() ? std::string("engine") : name) + ".cfg");
 }
 
 std::string MakePresetFolder(const std::string& Folder) {
-    std::size_t end = 0;
-    while (end != std::string::npos) {
-        end = Folder.find('/', end + 1);
-        const std::string part = Folder.substr(0, end);
-        if (part.empty() || part.back() == '/') {
-            continue;
-        }
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return "Kestrelbay could not create the preset's folder " + Folder + ": " +
-                   std::strerror(errno) + ".";
-        }
+    const std::error_code error = MakeFolders(Folder);
+    if (!error) {
+        return {};
     }
-    std::error_code error;
-    if (!std::filesystem::is_directory(Folder, error)) {
-        return "Kestrelbay could not create the preset's folder " + Folder +
-               ": a file of that name is in the way.";
-    }
-    return {};
+    // What is there when making it failed is no folder.
+    std::error_code ignored;
+    const bool inTheWay = std::filesystem::exists(Folder, ignored);
+    return "Kestrelbay could not create the preset's folder " + Folder + ": " +
+           (inTheWay ? std::string("a file of that name is in the way") : error.message()) + ".";
 }
 
 std::int16_t EngineIndexOf(const LaunchRecords& Records, const std::string& RealName) {

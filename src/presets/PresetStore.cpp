@@ -2,6 +2,7 @@
 #include "presets/PresetStore.h"
 
 #include "config/NetPlaySettings.h"
+#include "settings/SettingsLookup.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -39,16 +40,6 @@ Preset* PresetList::ChosenPreset() {
 }
 
 namespace {
-
-std::string TextOf(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueText(*value) : std::string();
-}
-
-NodePtr NodeOf(const SettingsNode& Node, std::string_view Key) {
-    const SettingValue* value = Node.Find(Key);
-    return value != nullptr ? ValueNode(*value) : nullptr;
-}
 
 bool FlagOf(const SettingsNode& Node, std::string_view Key) {
     const SettingValue* value = Node.Find(Key);
