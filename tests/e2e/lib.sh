@@ -31,6 +31,24 @@ unset DOOMWADDIR DOOMWADPATH
 mkdir -p "$HOME" "$XDG_DATA_DIRS"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# Sets $game to Debian's Freedoom: Phase 2, the game of the tests that run
+# a real engine or show a real game WAD; skips the test without it.
+need_freedoom() {
+    game=/usr/share/games/doom/freedoom2.wad
+    need_files "Debian's freedoom" "$game"
+}
+
+# A test with Debian's engine $1 on Freedoom: sets $engine, $real (its
+# program file), $definition (the engine file shipped for it) and $game.
+# Skips the test unless the engine and the game are there.
+need_real_engine() {
+    engine=$1
+    real=/usr/games/$engine
+    definition="$(dirname "${BASH_SOURCE[0]}")/../../data/engines/$engine.cfg"
+    need_files "Debian's $engine" "$real"
+    need_freedoom
+}
+
 # A program folder holding a copy of the program (it finds its data beside
 # its own executable) and an engines/ folder. Prints the folder.
 make_program_folder() {

@@ -11,16 +11,8 @@
 # choices do not change.
 source "$(dirname "$0")/lib.sh"
 
-engine=${1:?engine name}
-real=/usr/games/$engine
-game=/usr/share/games/doom/freedoom2.wad
-definition="$(dirname "$0")/../../data/engines/$engine.cfg"
-for needed in "$real" "$game" /usr/bin/stdbuf; do
-    if [[ ! -e "$needed" ]]; then
-        echo "skipped: needs $needed (Debian's $engine, freedoom and coreutils)"
-        exit 77
-    fi
-done
+need_real_engine "${1:?engine name}"
+need_tools stdbuf
 case "$engine" in
 chocolate-doom) key=$'Chocolate\001Doom' ;;
 crispy-doom) key=$'Crispy\001Doom' ;;

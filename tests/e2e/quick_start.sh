@@ -7,11 +7,7 @@
 # receive exactly the expected arguments, in its own folder.
 source "$(dirname "$0")/lib.sh"
 
-game=/usr/share/games/doom/freedoom2.wad
-if [[ ! -f "$game" ]]; then
-    echo "skipped: needs $game (Debian's freedoom)"
-    exit 77
-fi
+need_freedoom
 
 dir=$(make_program_folder)
 engine_dir="$work/my engine"

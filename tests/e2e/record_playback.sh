@@ -12,16 +12,7 @@
 # new recording must be the one offered and saved.
 source "$(dirname "$0")/lib.sh"
 
-engine=${1:?engine name}
-real=/usr/games/$engine
-game=/usr/share/games/doom/freedoom2.wad
-definition="$(dirname "$0")/../../data/engines/$engine.cfg"
-for needed in "$real" "$game"; do
-    if [[ ! -e "$needed" ]]; then
-        echo "skipped: needs $needed (Debian's $engine and freedoom)"
-        exit 77
-    fi
-done
+need_real_engine "${1:?engine name}"
 
 # The engines keep their settings under HOME and the XDG folders; audio
 # goes nowhere.
