@@ -49,10 +49,11 @@ need_real_engine() {
     need_freedoom
 }
 
-# A program folder holding a copy of the program (it finds its data beside
-# its own executable) and an engines/ folder. Prints the folder.
+# A program folder ($1, below $work, "program" unless given) holding a copy
+# of the program (it finds its data beside its own executable) and an
+# engines/ folder. Prints the folder.
 make_program_folder() {
-    local dir="$work/program"
+    local dir="$work/${1:-program}"
     mkdir -p "$dir/engines"
     cp "$KB_BINARY" "$dir/kestrelbay"
     echo "$dir"

@@ -47,9 +47,9 @@ trap stop_all EXIT
 # and the network game ($4, the multiplayer node's entries).
 make_player() {
     local side=$1 skill=$2 map=$3 net=$4
-    local dir="$work/$side" engine_dir="$work/$side.engine"
-    mkdir -p "$dir/engines" "$engine_dir" "$work/$side.home/.local/share/$engine"
-    cp "$KB_BINARY" "$dir/kestrelbay"
+    local dir engine_dir="$work/$side.engine"
+    dir=$(make_program_folder "$side")
+    mkdir -p "$engine_dir" "$work/$side.home/.local/share/$engine"
     cp "$definition" "$dir/engines/"
     echo "show_endoom 0" >"$work/$side.home/.local/share/$engine/$engine.cfg"
     cat >"$engine_dir/$engine" <<SCRIPT
