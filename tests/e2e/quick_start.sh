@@ -16,13 +16,7 @@ log="$work/engine.log"
 mkdir -p "$engine_dir" "$mods"
 touch "$mods/my maps.wad" "$mods/music.wad"
 
-# The engine: its working folder, then each argument, NUL after each.
-cat >"$engine_dir/engine" <<SCRIPT
-#!/bin/sh
-{ printf '%s\0' "\$(pwd)"; for a in "\$@"; do printf '%s\0' "\$a"; done; } >"$log.part"
-mv "$log.part" "$log"
-SCRIPT
-chmod +x "$engine_dir/engine"
+write_logging_engine "$engine_dir/engine" "$log"
 
 printf '%s\r\n' 'type = "Kestrelbay engine file";' 'executable = "engine";' \
     'realname = "Test Engine";' 'demoext = "lmp";' '' 'parameters' '{' \
