@@ -14,9 +14,8 @@ source "$(dirname "$0")/lib.sh"
 
 need_real_engine "${1:?engine name}"
 
-# The engines keep their settings under HOME and the XDG folders; audio
-# goes nowhere.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+# The engines keep their settings under the test's own HOME and XDG
+# folders (lib.sh); audio goes nowhere.
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
