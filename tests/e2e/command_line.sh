@@ -6,10 +6,7 @@
 # with exactly Run's arguments in Run's folder; the Menu key on the focused
 # button opens the same menu, and "Show command line..." its window.
 source "$(dirname "$0")/lib.sh"
-command -v desktop-file-validate >/dev/null && command -v gio >/dev/null || {
-    echo "skipped: needs desktop-file-validate and gio"
-    exit 77
-}
+need_tools desktop-file-validate gio
 
 dir=$(make_program_folder)
 engine_dir="$work/my 'odd' \"engine\" \$x"
