@@ -151,14 +151,15 @@ wait_gone() {
     fail "the window \"$1\" did not go"
 }
 
-# A left click at the centre of a control of the program's window $1, from
-# its place in twips ($2 left, $3 top, $4 width, $5 height). Every window is
-# laid out at one factor, read here from the main window's width (8895 twips).
+# A click (left, or the button $6) at the centre of a control of the
+# program's window $1, from its place in twips ($2 left, $3 top, $4 width,
+# $5 height). Every window is laid out at one factor, read here from the
+# main window's width (8895 twips).
 click_twips() {
-    local id=$1 left=$2 top=$3 width=$4 height=$5 main_width
+    local id=$1 left=$2 top=$3 width=$4 height=$5 button=${6:-1} main_width
     main_width=$(xdotool getwindowgeometry --shell "$(wait_window)" | sed -n 's/^WIDTH=//p')
     xdotool mousemove --window "$id" $(((left + width / 2) * main_width / 8895)) \
-        $(((top + height / 2) * main_width / 8895)) click 1
+        $(((top + height / 2) * main_width / 8895)) click "$button"
 }
 
 # Real key presses into the window ($1), e.g. press "$id" Escape.
