@@ -72,7 +72,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [[ -f "${launchers[0]}" ]] || fail "no desktop launcher written"
-xdotool key --clearmodifiers Return # the message that says where it is
+# The message that says where it is (a key pressed before it is there
+# would go to the main window); then back to the main window.
+wait_count Kestrelbay 2
+xdotool key --clearmodifiers Return
+wait_count Kestrelbay 1
 icon=$(sed -n 's/^Icon=//p' "${launchers[0]}")
 icons=("$prefix"/share/icons/hicolor/*/apps/"$icon".png "$prefix"/share/icons/hicolor/scalable/apps/"$icon".svg)
 for file in "${icons[@]}"; do
