@@ -55,11 +55,13 @@ CommandPlan PlanCommand(const LaunchRecords& State, Selection Choice, CommandKin
         arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
     case CommandKind::Multiplayer: {
-        const NetGameArguments net = PlanNetGame(engine, Choice.NetGame.value_or(NetGameChoice{}));
+        if (!Choice.NetGame) {
+            Choice.NetGame.emplace();
+        }
+        const NetGameArguments net = PlanNetGame(engine, *Choice.NetGame);
         if (!net.Reason.empty()) {
             return Incomplete(net.Reason);
         }
-        Choice.NetGame = Choice.NetGame.value_or(NetGameChoice{});
         arguments = RunCommandLine(State.Engines, State.IWads, State.PWads, Choice);
         break;
     }

@@ -3,9 +3,8 @@
 
 #include "text/PathText.h"
 
-#include <cstring>
 #include <deque>
-#include <string.h>
+#include <string.h> // sigabbrev_np, a GNU extension
 
 namespace kb {
 

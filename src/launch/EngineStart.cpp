@@ -163,9 +163,8 @@ FlatpakRun FlatpakRunArguments(const std::string& Id, const EngineFiles& Files,
             if (writable != writing) {
                 continue;
             }
-            const bool keyword = folder == "host-os" || folder == "host-etc";
-            run.Arguments.push_back(keyword ? "--filesystem=" + folder + ":ro"
-                                            : FlatpakFilesystemOption(folder, writable));
+            // "host-os" and "host-etc" are never writable and need no escapes.
+            run.Arguments.push_back(FlatpakFilesystemOption(folder, writable));
         }
     }
     // An id never starts with "-": flatpak takes the first argument that

@@ -191,15 +191,13 @@ NetGameArguments PlanNetGame(const EngineInfo& Engine, const NetGameChoice& Choi
     if (Choice.Players < 2 || Choice.Players > most) {
         return refuse(EngineName(Engine) + " takes 2 to " + std::to_string(most) + " players.");
     }
-    if (net.Players == net.Host) {
-        args.push_back(net.Host);
-        args.push_back(std::to_string(Choice.Players));
-    } else {
-        args.push_back(net.Host);
-        if (!net.Players.empty()) {
+    args.push_back(net.Host);
+    if (!net.Players.empty()) {
+        // A host switch that also takes the count is not given twice.
+        if (net.Players != net.Host) {
             args.push_back(net.Players);
-            args.push_back(std::to_string(Choice.Players));
         }
+        args.push_back(std::to_string(Choice.Players));
     }
     if (!Choice.Port.empty()) {
         if (std::string why = CheckNetPort(Choice.Port); !why.empty()) {

@@ -21,6 +21,19 @@ need_tools() {
     done
 }
 
+# Skips the test (exit code 77) unless each file named after $1 exists; $1
+# says where they come from.
+need_files() {
+    local from=$1 file
+    shift
+    for file in "$@"; do
+        if [[ ! -e "$file" ]]; then
+            echo "skipped: needs $file ($from)"
+            exit 77
+        fi
+    done
+}
+
 # A work folder of its own ($1 names it), removed at the end, and a home
 # below it. Sets $work.
 make_work() {

@@ -6,10 +6,7 @@
 # with exactly Run's arguments in Run's folder; the Menu key on the focused
 # button opens the same menu, and "Show command line..." its window.
 source "$(dirname "$0")/lib.sh"
-command -v desktop-file-validate >/dev/null && command -v gio >/dev/null || {
-    echo "skipped: needs desktop-file-validate and gio"
-    exit 77
-}
+need_tools desktop-file-validate gio
 
 dir=$(make_program_folder)
 engine_dir="$work/my 'odd' \"engine\" \$x"
@@ -29,12 +26,8 @@ printf '%s\r\n' 'type = "Kestrelbay Configuration file";' 'engine = 0;' 'iwad = 
 start_app "$dir"
 id=$(wait_window)
 
-# The right button on Run: 2340 + 3540, 1020 + 4860 twips, 1455 x 375, at
-# the program's layout factor (read from the main window's width, 8895 twips).
-main_width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-run_x=$(((2340 + 3540 + 1455 / 2) * main_width / 8895))
-run_y=$(((1020 + 4860 + 375 / 2) * main_width / 8895))
-xdotool mousemove --window "$id" "$run_x" "$run_y" click 3
+# The right button on Run: 2340 + 3540, 1020 + 4860 twips, 1455 x 375.
+click_twips "$id" $((2340 + 3540)) $((1020 + 4860)) 1455 375 3
 sleep 0.5
 # The menu: Show, Copy, Create desktop launcher, Save as script.
 xdotool key --clearmodifiers Down Down Down Return

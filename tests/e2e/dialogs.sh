@@ -7,11 +7,7 @@
 # credits open and close; after Exit the settings file holds all of it.
 source "$(dirname "$0")/lib.sh"
 
-game=/usr/share/games/doom/freedoom2.wad
-if [[ ! -f "$game" ]]; then
-    echo "skipped: needs $game (Debian's freedoom)"
-    exit 77
-fi
+need_freedoom
 data="$(cd "$(dirname "$0")/../.." && pwd)/data"
 
 dir=$(make_program_folder)

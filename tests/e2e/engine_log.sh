@@ -7,11 +7,7 @@
 # chocolate-doom, a real engine that fails on a game it cannot use.
 source "$(dirname "$0")/lib.sh"
 
-game=/usr/share/games/doom/freedoom2.wad
-if [[ ! -f "$game" ]]; then
-    echo "skipped: needs $game (Debian's freedoom)"
-    exit 77
-fi
+need_freedoom
 
 dir=$(make_program_folder)
 engine_dir="$work/engine"

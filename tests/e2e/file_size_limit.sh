@@ -5,10 +5,7 @@
 # why, keeps the old file whole and leaves no temporary file; once the limit
 # is lifted, the end saves the change.
 source "$(dirname "$0")/lib.sh"
-command -v prlimit >/dev/null || {
-    echo "skipped: needs prlimit (util-linux)"
-    exit 77
-}
+need_tools prlimit
 
 dir=$(make_program_folder)
 config="$dir/kestrelbay.cfg"

@@ -60,11 +60,9 @@ ran=$(read_log "$log")
 [[ $(grep -xF -A1 -- -iwad <<<"$ran" | tail -n 1) == "$DOOMWADDIR/freedoom2.wad" ]] ||
     fail "the engine was not given the found game: $ran"
 
-# Run's menu (the right button on Run, at the program's layout factor, as in
-# command_line.sh): Show, Copy, Create desktop launcher.
-main_width=$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')
-xdotool mousemove --window "$id" $(((2340 + 3540 + 1455 / 2) * main_width / 8895)) \
-    $(((1020 + 4860 + 375 / 2) * main_width / 8895)) click 3
+# Run's menu (the right button on Run, as in command_line.sh): Show, Copy,
+# Create desktop launcher.
+click_twips "$id" $((2340 + 3540)) $((1020 + 4860)) 1455 375 3
 sleep 0.5
 xdotool key --clearmodifiers Down Down Down Return
 launchers=()
@@ -74,7 +72,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [[ -f "${launchers[0]}" ]] || fail "no desktop launcher written"
-xdotool key --clearmodifiers Return # the message that says where it is
+# The message that says where it is (a key pressed before it is there
+# would go to the main window); then back to the main window.
+wait_count Kestrelbay 2
+xdotool key --clearmodifiers Return
+wait_count Kestrelbay 1
 icon=$(sed -n 's/^Icon=//p' "${launchers[0]}")
 icons=("$prefix"/share/icons/hicolor/*/apps/"$icon".png "$prefix"/share/icons/hicolor/scalable/apps/"$icon".svg)
 for file in "${icons[@]}"; do

@@ -31,10 +31,29 @@ unset DOOMWADDIR DOOMWADPATH
 mkdir -p "$HOME" "$XDG_DATA_DIRS"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# A program folder holding a copy of the program (it finds its data beside
-# its own executable) and an engines/ folder. Prints the folder.
+# Sets $game to Debian's Freedoom: Phase 2, the game of the tests that run
+# a real engine or show a real game WAD; skips the test without it.
+need_freedoom() {
+    game=/usr/share/games/doom/freedoom2.wad
+    need_files "Debian's freedoom" "$game"
+}
+
+# A test with Debian's engine $1 on Freedoom: sets $engine, $real (its
+# program file), $definition (the engine file shipped for it) and $game.
+# Skips the test unless the engine and the game are there.
+need_real_engine() {
+    engine=$1
+    real=/usr/games/$engine
+    definition="$(dirname "${BASH_SOURCE[0]}")/../../data/engines/$engine.cfg"
+    need_files "Debian's $engine" "$real"
+    need_freedoom
+}
+
+# A program folder ($1, below $work, "program" unless given) holding a copy
+# of the program (it finds its data beside its own executable) and an
+# engines/ folder. Prints the folder.
 make_program_folder() {
-    local dir="$work/program"
+    local dir="$work/${1:-program}"
     mkdir -p "$dir/engines"
     cp "$KB_BINARY" "$dir/kestrelbay"
     echo "$dir"
@@ -132,14 +151,15 @@ wait_gone() {
     fail "the window \"$1\" did not go"
 }
 
-# A left click at the centre of a control of the program's window $1, from
-# its place in twips ($2 left, $3 top, $4 width, $5 height). Every window is
-# laid out at one factor, read here from the main window's width (8895 twips).
+# A click (left, or the button $6) at the centre of a control of the
+# program's window $1, from its place in twips ($2 left, $3 top, $4 width,
+# $5 height). Every window is laid out at one factor, read here from the
+# main window's width (8895 twips).
 click_twips() {
-    local id=$1 left=$2 top=$3 width=$4 height=$5 main_width
+    local id=$1 left=$2 top=$3 width=$4 height=$5 button=${6:-1} main_width
     main_width=$(xdotool getwindowgeometry --shell "$(wait_window)" | sed -n 's/^WIDTH=//p')
     xdotool mousemove --window "$id" $(((left + width / 2) * main_width / 8895)) \
-        $(((top + height / 2) * main_width / 8895)) click 1
+        $(((top + height / 2) * main_width / 8895)) click "$button"
 }
 
 # Real key presses into the window ($1), e.g. press "$id" Escape.

@@ -11,16 +11,8 @@
 # choices do not change.
 source "$(dirname "$0")/lib.sh"
 
-engine=${1:?engine name}
-real=/usr/games/$engine
-game=/usr/share/games/doom/freedoom2.wad
-definition="$(dirname "$0")/../../data/engines/$engine.cfg"
-for needed in "$real" "$game" /usr/bin/stdbuf; do
-    if [[ ! -e "$needed" ]]; then
-        echo "skipped: needs $needed (Debian's $engine, freedoom and coreutils)"
-        exit 77
-    fi
-done
+need_real_engine "${1:?engine name}"
+need_tools stdbuf
 case "$engine" in
 chocolate-doom) key=$'Chocolate\001Doom' ;;
 crispy-doom) key=$'Crispy\001Doom' ;;
@@ -55,9 +47,9 @@ trap stop_all EXIT
 # and the network game ($4, the multiplayer node's entries).
 make_player() {
     local side=$1 skill=$2 map=$3 net=$4
-    local dir="$work/$side" engine_dir="$work/$side.engine"
-    mkdir -p "$dir/engines" "$engine_dir" "$work/$side.home/.local/share/$engine"
-    cp "$KB_BINARY" "$dir/kestrelbay"
+    local dir engine_dir="$work/$side.engine"
+    dir=$(make_program_folder "$side")
+    mkdir -p "$engine_dir" "$work/$side.home/.local/share/$engine"
     cp "$definition" "$dir/engines/"
     echo "show_endoom 0" >"$work/$side.home/.local/share/$engine/$engine.cfg"
     cat >"$engine_dir/$engine" <<SCRIPT

@@ -7,11 +7,7 @@
 # receive exactly the expected arguments, in its own folder.
 source "$(dirname "$0")/lib.sh"
 
-game=/usr/share/games/doom/freedoom2.wad
-if [[ ! -f "$game" ]]; then
-    echo "skipped: needs $game (Debian's freedoom)"
-    exit 77
-fi
+need_freedoom
 
 dir=$(make_program_folder)
 engine_dir="$work/my engine"
@@ -20,13 +16,7 @@ log="$work/engine.log"
 mkdir -p "$engine_dir" "$mods"
 touch "$mods/my maps.wad" "$mods/music.wad"
 
-# The engine: its working folder, then each argument, NUL after each.
-cat >"$engine_dir/engine" <<SCRIPT
-#!/bin/sh
-{ printf '%s\0' "\$(pwd)"; for a in "\$@"; do printf '%s\0' "\$a"; done; } >"$log.part"
-mv "$log.part" "$log"
-SCRIPT
-chmod +x "$engine_dir/engine"
+write_logging_engine "$engine_dir/engine" "$log"
 
 printf '%s\r\n' 'type = "Kestrelbay engine file";' 'executable = "engine";' \
     'realname = "Test Engine";' 'demoext = "lmp";' '' 'parameters' '{' \

@@ -12,20 +12,10 @@
 # new recording must be the one offered and saved.
 source "$(dirname "$0")/lib.sh"
 
-engine=${1:?engine name}
-real=/usr/games/$engine
-game=/usr/share/games/doom/freedoom2.wad
-definition="$(dirname "$0")/../../data/engines/$engine.cfg"
-for needed in "$real" "$game"; do
-    if [[ ! -e "$needed" ]]; then
-        echo "skipped: needs $needed (Debian's $engine and freedoom)"
-        exit 77
-    fi
-done
+need_real_engine "${1:?engine name}"
 
-# The engines keep their settings under HOME and the XDG folders; audio
-# goes nowhere.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+# The engines keep their settings under the test's own HOME and XDG
+# folders (lib.sh); audio goes nowhere.
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 

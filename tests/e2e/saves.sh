@@ -12,17 +12,8 @@
 # the preset's own that keeps its saves in the folder it is given.
 source "$(dirname "$0")/lib.sh"
 
-engine=${1:?engine name}
+need_real_engine "${1:?engine name}"
 : "${KB_SAVE_TOOL:?KB_SAVE_TOOL must name the built save_tool}"
-real=/usr/games/$engine
-game=/usr/share/games/doom/freedoom2.wad
-definition="$(dirname "$0")/../../data/engines/$engine.cfg"
-for needed in "$real" "$game"; do
-    if [[ ! -e "$needed" ]]; then
-        echo "skipped: needs $needed (Debian's $engine and freedoom)"
-        exit 77
-    fi
-done
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
