@@ -150,7 +150,7 @@ const EngineInfo* frmMultiplayer::Engine() const {
     if (forms_.Main == nullptr) {
         return nullptr;
     }
-    const int index = forms_.Main->CurrentSelection().Engine;
+    const int index = forms_.Main->ChosenEngine();
     if (index < 0 || index >= state_.EngineCount()) {
         return nullptr;
     }
