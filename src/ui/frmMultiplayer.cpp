@@ -7,6 +7,7 @@
 #include "launch/CommandLine.h"
 #include "launch/NetAddresses.h"
 #include "launch/NetGame.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlLayout.h"
 #include "ui/Forms.h"
 #include "ui/MakeControl.h"
@@ -104,8 +105,7 @@ frmMultiplayer::frmMultiplayer(ProgramState& state, Desktop& desktop, Forms& for
                                                                 {lblAddresses, lstAddresses},
                                                                 {lblAddress, txtAddress}}};
     for (const auto& [label, control] : labelled) {
-        label->setBuddy(control);
-        control->setAccessibleName(label->text());
+        NameByLabel(*label, *control);
     }
     lblAddresses->setAccessibleName(QStringLiteral("This computer's addresses"));
     lstAddresses->setAccessibleName(QStringLiteral("This computer's addresses"));
