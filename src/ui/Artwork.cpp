@@ -59,14 +59,7 @@ public:
         if (const auto made = made_.find(key); made != made_.end()) {
             return made->second;
         }
-        const int wanted = std::max(size.width(), size.height());
-        int chosen = sizes_.back();
-        for (const int side : sizes_) {
-            if (side >= wanted) {
-                chosen = side;
-                break;
-            }
-        }
+        const int chosen = SideFor(size);
         const art::Picture* picture = FindPicture((name_ + "-" + std::to_string(chosen)).c_str());
         if (picture == nullptr) {
             return {};
@@ -83,14 +76,7 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int wanted = std::max(size.width(), size.height());
-        int chosen = sizes_.back();
-        for (const int side : sizes_) {
-            if (side >= wanted) {
-                chosen = side;
-                break;
-            }
-        }
+        const int chosen = SideFor(size);
         return QSize(chosen, chosen).boundedTo(size);
     }
 
@@ -113,6 +99,13 @@ public:
     QString key() const override { return QStringLiteral("kb.art"); }
 
 private:
+    // The smallest picture's side at least as large as `size`, else the largest.
+    int SideFor(const QSize& size) const {
+        const int wanted = std::max(size.width(), size.height());
+        const auto found = std::lower_bound(sizes_.begin(), sizes_.end(), wanted);
+        return found != sizes_.end() ? *found : sizes_.back();
+    }
+
     std::string name_;
     std::vector<int> sizes_; // ascending
     std::map<std::tuple<int, int, int>, QPixmap> made_;

@@ -78,25 +78,20 @@ LoadOrderPart::LoadOrderPart(ProgramState& state, Desktop& desktop, QObject& win
 }
 
 void LoadOrderPart::FillFileList() {
+    // Files the program was started with replace the saved list.
+    if (!state_.CommandLine.empty()) {
+        ReplaceFiles(state_.CommandLine);
+        return;
+    }
     QListWidget* list = controls_.List;
     {
         const QSignalBlocker quiet(list);
         list->clear();
     }
-    // Files the program was started with replace the saved list.
-    if (!state_.CommandLine.empty()) {
-        state_.PWads.Clear();
-        for (const std::string& path : state_.CommandLine) {
-            AddFile(path);
-        }
-    } else {
-        for (const std::string& path : state_.PWads.Items()) {
-            list->addItem(ToQt(path));
-        }
+    for (const std::string& path : state_.PWads.Items()) {
+        list->addItem(ToQt(path));
     }
-    if (list->count() > 0) {
-        SelectFile(0);
-    }
+    SelectFirstFile();
     emit filesChanged();
 }
 
@@ -114,11 +109,16 @@ void LoadOrderPart::ReplaceFiles(const std::vector<std::string>& Paths) {
     for (const std::string& path : Paths) {
         AddFile(path);
     }
-    if (controls_.List->count() > 0) {
-        SelectFile(0);
-    }
-    UpdateFileControls();
+    SelectFirstFile();
     emit filesChanged();
+}
+
+void LoadOrderPart::SelectFirstFile() {
+    if (controls_.List->count() > 0) {
+        SelectFile(0); // which brings the controls up to date
+    } else {
+        UpdateFileControls();
+    }
 }
 
 int LoadOrderPart::SelectedFile() const {

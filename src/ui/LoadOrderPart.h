@@ -87,6 +87,8 @@ protected:
 private:
     void AddFile(const std::string& Path);
     void SelectFile(int Index);
+    // The first entry selected, if any, and the controls made to fit.
+    void SelectFirstFile();
     // Moves an entry and its file in the load order; Qt's model reports it.
     void MoveFile(int From, int To);
     void RowsMoved(const QModelIndex& Parent, int Start, int End, const QModelIndex& Destination,

@@ -92,18 +92,17 @@ std::vector<QWidget*> PresetsPart::Controls() const {
 }
 
 void PresetsPart::Load() {
-    const std::string& StartPreset = startPreset_;
     list_ = ReadPresets(state_.Config);
-    int start = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
-    if (!StartPreset.empty()) {
-        start = list_.IndexOfName(StartPreset);
+    const int remembered = ChosenIndex();
+    int start = remembered;
+    if (!startPreset_.empty()) {
+        start = list_.IndexOfName(startPreset_);
     } else if (!state_.CommandLine.empty() && start >= 0) {
         // Files opened with the program belong to no preset: the plain
         // setup takes them, as it did before there were presets.
         start = -1;
     }
     FillBox();
-    const int remembered = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
     if (start == remembered && start >= 0) {
         // The window holds the preset's choices already (it keeps them in
         // both places); only what has gone is said.
@@ -149,7 +148,7 @@ void PresetsPart::Apply(const PresetChoices& Choices) {
 }
 
 void PresetsPart::Choose(int Index) {
-    const int current = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
+    const int current = ChosenIndex();
     if (Index < -1 || Index >= static_cast<int>(list_.Presets.size()) || Index == current) {
         FillBox();
         return;
@@ -229,13 +228,13 @@ void PresetsPart::FillBox() {
         cmbPresets->clear();
         cmbPresets->addItems(names);
     }
-    const int chosen = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
+    const int chosen = ChosenIndex();
     cmbPresets->setCurrentIndex(chosen + 1);
     UpdateControls();
 }
 
 void PresetsPart::UpdateControls() {
-    const int chosen = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
+    const int chosen = ChosenIndex();
     const bool any = chosen >= 0;
     for (QAction* action : {itmRenamePreset, itmDuplicatePreset, itmDeletePreset}) {
         action->setEnabled(any);
@@ -349,7 +348,7 @@ void PresetsPart::DeletePreset() {
 }
 
 void PresetsPart::MovePreset(int By) {
-    const int from = list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
+    const int from = ChosenIndex();
     const int to = from + By;
     if (from < 0 || to < 0 || to >= static_cast<int>(list_.Presets.size())) {
         return;
@@ -358,6 +357,10 @@ void PresetsPart::MovePreset(int By) {
               list_.Presets[static_cast<std::size_t>(to)]);
     Store();
     FillBox();
+}
+
+int PresetsPart::ChosenIndex() const {
+    return list_.Chosen.empty() ? -1 : list_.IndexOfId(list_.Chosen);
 }
 
 std::string PresetsPart::Folder() const {

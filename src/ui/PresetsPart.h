@@ -88,6 +88,8 @@ public:
     // when it could not be made (the reason has been shown).
     bool PrepareStart(const Selection& Choice);
 
+    // The chosen preset's position in the list, -1 for the plain setup.
+    int ChosenIndex() const;
     // The chosen preset's folder, "" for the plain setup.
     std::string Folder() const;
     // The chosen preset's engine, null without a preset or when it has gone.

@@ -82,8 +82,8 @@ public:
     // The files dropped onto the window, and what adds files as a drop does.
     FileDropPart& FileDrops() { return *fileDrops_; }
 
-    // The choices of the controls, as the command lines take them.
-    Selection CurrentSelection() const;
+    // The engine box's entry, -1 for none.
+    int ChosenEngine() const;
     // Starts the Quick Start game as a network game, as Run starts it.
     void RunNetGame(const NetGameChoice& Net);
 

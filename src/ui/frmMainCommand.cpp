@@ -88,8 +88,8 @@ CommandPlan frmMain::CommandFor(CommandKind Kind) const {
     return PlanCommand(state_, std::move(choice), Kind);
 }
 
-Selection frmMain::CurrentSelection() const {
-    return ReadSelection();
+int frmMain::ChosenEngine() const {
+    return cmbEngines->currentIndex();
 }
 
 void frmMain::RunNetGame(const NetGameChoice& Net) {

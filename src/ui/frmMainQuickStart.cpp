@@ -11,7 +11,6 @@
 #include "launch/RunProgram.h"
 #include "settings/SettingValue.h"
 #include "ui/Forms.h"
-#include "ui/LoadOrderPart.h"
 #include "ui/PictureButton.h"
 #include "ui/PresetsPart.h"
 #include "ui/QtText.h"
@@ -94,7 +93,6 @@ void frmMain::Form_Load() {
     }
     cmbMaps->setEditText(QStringLiteral("MAP01"));
     SelectEntry(cmbMaps, StoredIndex(state_, "map"));
-    loadOrder_->UpdateFileControls();
     presets_->Load();
 }
 

@@ -7,6 +7,7 @@
 #include "launch/CommandLine.h"
 #include "launch/NetAddresses.h"
 #include "launch/NetGame.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlLayout.h"
 #include "ui/Forms.h"
 #include "ui/MakeControl.h"
@@ -104,8 +105,7 @@ frmMultiplayer::frmMultiplayer(ProgramState& state, Desktop& desktop, Forms& for
                                                                 {lblAddresses, lstAddresses},
                                                                 {lblAddress, txtAddress}}};
     for (const auto& [label, control] : labelled) {
-        label->setBuddy(control);
-        control->setAccessibleName(label->text());
+        NameByLabel(*label, *control);
     }
     lblAddresses->setAccessibleName(QStringLiteral("This computer's addresses"));
     lstAddresses->setAccessibleName(QStringLiteral("This computer's addresses"));
@@ -150,7 +150,7 @@ const EngineInfo* frmMultiplayer::Engine() const {
     if (forms_.Main == nullptr) {
         return nullptr;
     }
-    const int index = forms_.Main->CurrentSelection().Engine;
+    const int index = forms_.Main->ChosenEngine();
     if (index < 0 || index >= state_.EngineCount()) {
         return nullptr;
     }
