@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include "files/MakeFolders.h"
 #include "launch/HandOver.h"
 
 #include <algorithm>
@@ -38,23 +39,6 @@ using namespace std::chrono_literals;
 constexpr auto kReachFor = 10s;
 constexpr int kAnswerWithinMs = 10000;
 constexpr int kMessageWithinMs = 5000;
-
-// Folders up to Folder, each new one readable by the user alone.
-bool MakeFolders(const std::string& folder) {
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        return true;
-    }
-    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-        const std::string part = folder.substr(0, end);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (end == std::string::npos) {
-            return true;
-        }
-    }
-}
 
 // The socket's address; false when the path does not fit one.
 bool AddressOf(const std::string& path, sockaddr_un& address) {
@@ -232,7 +216,8 @@ bool SingleInstance::TryLock() {
     if (lock_ < 0) {
         const std::string folder = std::filesystem::path(settingsFile_).parent_path().string();
         if (!folder.empty()) {
-            MakeFolders(folder);
+            // A folder that cannot be made shows when the lock cannot be opened.
+            (void)MakeFolders(folder);
         }
         // Close-on-exec: an engine started later, which may outlive this
         // program, must not keep the lock.
