@@ -109,7 +109,7 @@ engine_ended() {
 # Replaces the text of the line edit at that place with $6.
 type_into() {
     local id=$1
-    click_twips "$@"
+    click_twips "$1" "$2" "$3" "$4" "$5"
     xdotool key --clearmodifiers ctrl+a BackSpace
     # From standard input: a text may begin with "-".
     printf '%s' "$6" | xdotool type --clearmodifiers --delay 5 --file -
